@@ -1,0 +1,191 @@
+// Applying a sale of 50 lines through the sales window's apply, against the
+// same rows written with plain prepared statements in one transaction, in
+// the same run. Prints the median times and their ratio. SQLite always;
+// MariaDB too when TARVIK_MARIADB_HOST/PORT name a server.
+#include "ListView.h"
+#include "TestStore.h"
+#include "fRecibirDinero.h"
+#include "fVentas.h"
+#include "mNumeracionNCF.h"
+#include "mSubRutinas_facturas.h"
+#include "mFunciones.h"
+#include "mInventario.h"
+#include "msgbox.h"
+#include "textfmt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kLineas = 50;
+const int kVueltas = 21;
+
+void check(QSqlQuery& q, bool ok)
+{
+    if (!ok) {
+        std::fprintf(stderr, "SQL failed: %s\n", qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+}
+
+double mediana(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The sale as the window holds it after its lines were entered.
+std::unique_ptr<fVentas> venta()
+{
+    auto w = std::make_unique<fVentas>();
+    gModoFormulario = 2;
+    w->AbrirNueva();
+    w->ComboNcf->setCurrentIndex(1);
+    w->ComboNcf_Click();
+    for (int i = 0; i < kLineas; ++i) {
+        LineaFactura l;
+        l.codigo_art = QString("B%1").arg(i);
+        l.descripcion_art = QString("ARTICULO B%1").arg(i);
+        l.cantidad = 1;
+        l.valor_unitario = 100;
+        l.impuesto = 18;
+        l.SubTotal = 118;
+        l.precio_compra = 60;
+        AgregarLineaALista(w->lvwFactura, l);
+    }
+    w->CalcularTotales();
+    SetBoxText(w->txt[7], "1000");  // leaves a balance: the payment row too
+    return w;
+}
+
+double plano(QSqlDatabase db, int numero, int& ncf)
+{
+    QElapsedTimer t;
+    t.start();
+    db.transaction();
+    QSqlQuery q(db);
+    check(q, q.prepare("INSERT INTO Ventas VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const QVariantList h{numero, "0", QDate::currentDate(), "CONTADO", 5000.0, 900.0, 0.0, 1000.0, 4900.0, 5900.0, "", "Sin Cancelar",
+                         QDate::currentDate(), 1, "1", TextoNCF("P01", ++ncf)};
+    for (const auto& v : h)
+        q.addBindValue(v);
+    check(q, q.exec());
+    QSqlQuery d(db), a(db), k(db), u(db);
+    check(d, d.prepare("INSERT INTO Detalles_FacVen VALUES (?,?,?,?,?,?,?,?,?)"));
+    check(a, a.prepare("SELECT precio_compra, cantidad FROM ARTICULOS WHERE codigo_art = ?"));
+    check(k, k.prepare("INSERT INTO Kardex VALUES (?,?,?,?,?,?,?)"));
+    check(u, u.prepare("UPDATE ARTICULOS SET cantidad = ? WHERE codigo_art = ?"));
+    for (int i = 0; i < kLineas; ++i) {
+        const QString c = QString("P%1").arg(i);
+        for (const QVariant& v : QVariantList{numero, 1, c, "ARTICULO " + c, 1, 100.0, 18, 118.0, 60.0})
+            d.addBindValue(v);
+        check(d, d.exec());
+        a.addBindValue(c);
+        check(a, a.exec());
+        a.next();
+        const int nueva = a.value(1).toInt() - 1;
+        a.finish();
+        for (const QVariant& v : QVariantList{c, QDate::currentDate(), "Factura De Venta", "-", "1", nueva, 60.0})
+            k.addBindValue(v);
+        check(k, k.exec());
+        u.addBindValue(nueva);
+        u.addBindValue(c);
+        check(u, u.exec());
+    }
+    QSqlQuery p(db);
+    check(p, p.prepare("INSERT INTO Fact_xCobrar VALUES (?,?,?,?,?)"));
+    for (const QVariant& v : QVariantList{numero, 1, 1000.0, QDate::currentDate(), 1})
+        p.addBindValue(v);
+    check(p, p.exec());
+    check(p, p.exec(QString("UPDATE empresas SET consecutivo_compra = %1 WHERE codigo_emp = 1").arg(numero)));
+    check(p, p.exec(QString("UPDATE ncfs SET hasta = hasta WHERE id = 2")));
+    db.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The lines' stock movements by themselves, as the apply books them.
+double soloMovimientos()
+{
+    ado::Connection& cn = Conexion();
+    QElapsedTimer t;
+    t.start();
+    cn.BeginTrans();
+    for (int i = 0; i < kLineas; ++i) {
+        gRecordset = std::make_shared<ado::Recordset>();
+        gRecordset->Open(QString("Select codigo_art From ARTICULOS Where codigo_art = 'B%1'").arg(i), cn);
+        MoverInventario(1, 60, SalidaArticulos(), "Prueba", OrigenMovimiento::Venta);
+    }
+    cn.CommitTrans();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void correr(const QString& motor)
+{
+    qputenv("TARVIK_TEST_ENGINE", motor.toLatin1());
+    const teststore::Target t = teststore::openFresh();
+    gCodigoEmp = "1";
+    gCodigoUsu = "1";
+    for (const char* prefijo : {"B", "P"})
+        for (int i = 0; i < kLineas; ++i)
+            teststore::execRaw(t, QString("INSERT INTO ARTICULOS (codigo_art, descripcion_art, precio_compra, impuesto, precio_venta1, "
+                                          "precio_venta2, precio_venta3, cantidad, stock_minimo, stock_maximo) VALUES "
+                                          "('%1%2', 'ARTICULO', 60, 18, 100, 90, 80, 30000, 0, 0)")
+                                      .arg(prefijo)
+                                      .arg(i));
+    teststore::execRaw(t, "INSERT INTO ncfs (descripcion, prefijo, desde, hasta, consecutivo, id_sucursal) VALUES ('Final', 'B01', 1, 99999, 0, '1')");
+    teststore::execRaw(t, "INSERT INTO ncfs (descripcion, prefijo, desde, hasta, consecutivo, id_sucursal) VALUES ('Plano', 'P01', 1, 99999, 0, '9')");
+
+    QVector<double> ventana, directo, dialogo, movimientos;
+    int ncf = 0;
+    for (int i = 0; i < kVueltas; ++i) {
+        auto w = venta();
+        // The window's apply with its checks and questions; the cash
+        // dialog is answered at once.
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!w->bAplicar_Click()) {
+            std::fprintf(stderr, "apply failed: %s\n", qPrintable(msgtest::texts().join(" | ")));
+            std::exit(1);
+        }
+        ventana << reloj.nsecsElapsed() / 1e6;
+        directo << plano(Conexion().database(), 100000 + i, ncf);
+        reloj.restart();
+        fRecibirDinero::Mostrar("10");
+        dialogo << reloj.nsecsElapsed() / 1e6;
+        movimientos << soloMovimientos();
+    }
+    const double mv = mediana(ventana), md = mediana(directo);
+    const double mc = mediana(dialogo), mm = mediana(movimientos);
+    std::printf("%-8s apply of %d lines through fVentas: median %.1f ms; plain prepared statements: %.1f ms; ratio %.2f\n"
+                "         of which the cash dialog (shown and answered): %.1f ms; the stored part alone: ratio %.2f\n"
+                "         the %d stock movements alone (ActualizarInventario's unit, one transaction): %.1f ms\n",
+                qPrintable(motor), kLineas, mv, md, mv / md, mc, (mv - mc) / md, kLineas, mm);
+    Conexion().Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    msgtest::install();
+    fRecibirDinero::alMostrar = [](fRecibirDinero& d) {
+        d.tEfectivo->setText(d.tTotal->text());
+        d.bCerrar->click();
+    };
+    correr("sqlite");
+    if (!teststore::serverHost().isEmpty())
+        correr("mariadb");
+    else
+        std::printf("mariadb  skipped: TARVIK_MARIADB_HOST/PORT not set\n");
+    return 0;
+}
