@@ -1,0 +1,335 @@
+// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
+#include "MonthView.h"
+#include "Reportes.h"
+#include "frmContenedor.h"
+#include "frmRepCompras.h"
+#include "frmRepImpuestos.h"
+#include "frmRepVentas.h"
+#include "mVentanas.h"
+#include "textfmt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace rep;
+
+namespace {
+
+const QString kHead = QStringLiteral("<HTML><HEAD><META NAME='GENERATOR' Content='Microsoft Visual Studio 6.0'></HEAD>");
+
+// A second company with a user, so that its invoices can be stored.
+void otraEmpresa(const teststore::Target& t)
+{
+    teststore::execRaw(t, "INSERT INTO empresas (codigo_emp, nombre_emp, costeo_inventario) VALUES (2, 'OTRA', 'PromedioPonderado')");
+    teststore::execRaw(t, "INSERT INTO usuarios (codigo_emp, codigo_usu, nombre_usu, password_usu, nivel_usu) "
+                          "VALUES (2, '1', 'OTRO', '1', 'Administrador')");
+}
+
+Cabecera cab(int numero, const QString& fecha, const QString& estado, double neto, double total, int empresa = 1)
+{
+    Cabecera c;
+    c.numero = numero;
+    c.fecha = fecha;
+    c.estado = estado;
+    c.neto = neto;
+    c.impuesto = total - neto;
+    c.abono = total;
+    c.total = total;
+    c.empresa = empresa;
+    return c;
+}
+
+// September 2010, state "Cancelada": invoices 3 and 4 inside, on the last
+// day included; 5 the day after, 6 of another company, 7 in another state.
+void periodo(const teststore::Target& t, bool venta)
+{
+    otraEmpresa(t);
+    if (!venta)
+        teststore::execRaw(t, "INSERT INTO PROVEEDORES (codigo_prov, nombre_prov) VALUES ('P', 'P')");
+    auto g = [&](Cabecera c) {
+        if (!venta)
+            c.tercero = "P";
+        guardarFactura(t, venta, c);
+    };
+    g(cab(3, "2010-09-02", "Cancelada", 1200.5, 1392.58));
+    g(cab(4, "2010-09-30", "Cancelada", 0, 0));
+    g(cab(5, "2010-10-01", "Cancelada", 10, 10));
+    g(cab(6, "2010-09-15", "Cancelada", 20, 20, 2));
+    g(cab(7, "2010-09-15", "Anulada", 30, 30));
+}
+
+template <class W>
+void elegir(W& w, const QString& desde, const QString& hasta, int estado)
+{
+    w.fecha1->setText(desde);
+    w.fecha2->setText(hasta);
+    w.ComboEstado->setCurrentIndex(estado);
+    w.Command1->click();
+}
+
+QString informe(const QString& titulo, const QString& etiqueta)
+{
+    const QString c = "</FONT></P></td><td><P align=right><FONT face='Arial'>$";
+    QStringList p;
+    p << kHead + "<BODY><FONT face='Arial'><h2>FERRETERIA LA LLAVE</h2><table><tr><td><h3> " + titulo + " (02/09/2010 - 30/09/2010"
+             + etiqueta + "CANCELADA<br><br>"
+      << "    <TABLE align=left border=0 cellPadding=1 cellSpacing=1 style='WIDTH: 650px' width='90%'>"
+      << " <tr><td><strong>No. Factura</strong></td><td><P align=right><FONT face='Arial'><strong>Valor Neto</strong></FONT></P></td>"
+         "<td><P align=right><FONT face='Arial'><strong>Impuesto</strong></FONT></P></td><td><P align=right><FONT face='Arial'>"
+         "<strong>Descuento</strong></FONT></P></td><td><P align=right><FONT face='Arial'><strong>Abono</strong></FONT></P></td>"
+         "<td><P align=right><FONT face='Arial'><strong>Saldo</strong></FONT></P></td><td><P align=right><FONT face='Arial'>"
+         "<strong>Total</strong></FONT></P></td></tr>"
+      << " <tr bgcolor=BBBBBB><td>3</td><td><P align=right><FONT face='Arial'>$1,200.50" + c + "192.08" + c + "0.00" + c + "1,392.58" + c
+             + "0.00" + c + "1,392.58</FONT></P></td></tr>"
+      << " <tr bgcolor=white><td>4</td><td><P align=right><FONT face='Arial'>$0.00" + c + "0.00" + c + "0.00" + c + "0.00" + c + "0.00"
+             + c + "0.00</FONT></P></td></tr>"
+      << "</TABLE><br><Br></td></tr>"
+      << "<tr><td><br><Br><h3>TOTALES</h3><table><tr><td><strong>Valores Netos:</strong></td><td><P align=right><FONT face='Arial'>$1,200.50</FONT></P></td></tr>"
+      << "<tr><td><strong>Impuestos:</strong></td><td><P align=right><FONT face='Arial'>$192.08</FONT></P></td></tr>"
+      << "<tr><td><strong>Descuentos:</strong></td><td><P align=right><FONT face='Arial'>$0.00</FONT></P></td></tr>"
+      << "<tr><td><strong>Abonos:</strong></td><td><P align=right><FONT face='Arial'>$1,392.58</FONT></P></td></tr>"
+      << "<tr><td><strong>Saldos:</strong></td><td><P align=right><FONT face='Arial'>$0.00</FONT></P></td></tr>"
+      << "<tr><td><strong>Totales:</strong></td><td><P align=right><FONT face='Arial'>$1,392.58</FONT></P></td></tr></tr></table></td></tr></table>"
+      << "</FONT><br><FONT face='Arial' size='1'>Tarvik 1.0 <br> https://tarvik.example.org</FONT></BODY></HTML>";
+    return p.join(QString());
+}
+
+}  // namespace
+
+class TstPeriodos : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        SetAppPath(dir.path());
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        msgtest::install();
+        webtest::install();
+    }
+    void cleanup()
+    {
+        fReporteBase::alMostrar = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<fReporteBase*>(w))
+                CerrarVentana(w);
+        webtest::uninstall();
+        msgtest::uninstall();
+        SetAppPath(QString());
+    }
+
+    // The period with both ends included, the company and the state filter
+    // (the list's capitals find the stored text), rows grey then white, the
+    // six totals; the statement as the local file takes it.
+    void ventas()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        periodo(t, true);
+        frmRepVentas& w = Ventana<frmRepVentas>();
+        elegir(w, "02/09/2010", "30/09/2010", 2);
+        QCOMPARE(gSQL, QString("select * from ventas where fecha between #09/02/2010# and #09/30/2010# and codigo_emp = 1 and estado = 'CANCELADA'"));
+        QCOMPARE(msgtest::texts(), QStringList());
+        QCOMPARE(texto("ReporteVentas.htm"), informe("REPORTE DE VENTAS", ") </h3> <STRONG>Estado: </STRONG>"));
+        QCOMPARE(w.web->LocationURL(), ruta("ReporteVentas.htm"));
+        QVERIFY(w.web->toPlainText().contains("1,392.58"));
+        foto(w, "reporte-ventas");
+    }
+
+    void compras()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        periodo(t, false);
+        frmRepCompras& w = Ventana<frmRepCompras>();
+        elegir(w, "02/09/2010", "30/09/2010", 2);
+        QCOMPARE(gSQL, QString("select * from compras where fecha between #09/02/2010# and #09/30/2010# and codigo_emp = 1 and estado = 'CANCELADA'"));
+        QCOMPARE(texto("ReporteCompras.htm"), informe("REPORTE DE COMPRAS", ") </h3>  <STRONG>Estado: </STRONG>"));
+        QVERIFY(!existe("ReporteVentas.htm"));
+        QCOMPARE(w.windowTitle(), QString("Reporte de Compras"));
+    }
+
+    // Three rows: grey, white, grey. Amounts are shown to the cent with
+    // halves away from zero and the totals are the sums of what is shown.
+    void coloresYCentavos()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        for (int n : {1, 2, 3})
+            guardarFactura(t, true, cab(n, "2010-09-02", "Sin Cancelar", 0.125, 0.1));
+        frmRepVentas& w = Ventana<frmRepVentas>();
+        elegir(w, "02/09/2010", "02/09/2010", 0);
+        const QString f = texto("ReporteVentas.htm");
+        QCOMPARE(f.count("<tr bgcolor=BBBBBB>"), 2);
+        QCOMPARE(f.count("<tr bgcolor=white>"), 1);
+        QVERIFY(f.indexOf("bgcolor=white") > f.indexOf("bgcolor=BBBBBB"));
+        QVERIFY(f.lastIndexOf("bgcolor=BBBBBB") > f.indexOf("bgcolor=white"));
+        QCOMPARE(f.count("<FONT face='Arial'>$0.13</FONT>"), 3);
+        QVERIFY(f.contains("Valores Netos:</strong></td><td><P align=right><FONT face='Arial'>$0.39<"));
+        QCOMPARE(f.count("<FONT face='Arial'>$-0.03</FONT>"), 3);  // 0.1 - 0.125 each
+        QVERIFY(f.contains("Impuestos:</strong></td><td><P align=right><FONT face='Arial'>$-0.09<"));
+        QVERIFY(f.contains("Totales:</strong></td><td><P align=right><FONT face='Arial'>$0.30<"));
+        QVERIFY(f.contains("Estado: </STRONG>SIN CANCELAR<br><br>"));
+    }
+
+    // Opening runs today's report in "SIN CANCELAR" at once; picking a date
+    // changes only its box; reopening starts from today again.
+    void apertura()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        const QString hoy = QDate::currentDate().toString("yyyy-MM-dd");
+        guardarFactura(t, true, cab(11, hoy, "Sin Cancelar", 5, 5));
+        guardarFactura(t, true, cab(12, hoy, "Cancelada", 5, 5));
+        RegistrarMenusReportes();
+        QString visto;
+        fReporteBase::alMostrar = [&](fReporteBase& b) {
+            auto& w = static_cast<frmRepVentas&>(b);
+            QCOMPARE(w.fecha1->text(), FormatDate(QDate::currentDate()));
+            QCOMPARE(w.fecha2->text(), FormatDate(QDate::currentDate()));
+            QVERIFY(w.fecha1->isReadOnly() && w.fecha2->isReadOnly());
+            QCOMPARE(w.ComboEstado->currentText(), QString("SIN CANCELAR"));
+            QCOMPARE(w.ComboEstado->count(), 3);
+            visto = texto("ReporteVentas.htm");
+            QVERIFY(!w.Calendario->isVisible());
+            w.Command2->click();
+            QVERIFY(w.Calendario->isVisible());
+            QCOMPARE(w.Calendario->value(), QDate::currentDate());
+            w.Calendario->setValue(QDate(2010, 9, 2));
+            emit w.Calendario->dateClick(QDate(2010, 9, 2));
+            QCOMPARE(w.fecha1->text(), QString("02/09/2010"));
+            QVERIFY(!w.Calendario->isVisible());
+            QCOMPARE(texto("ReporteVentas.htm"), visto);  // not run again
+            w.ComboEstado->setCurrentIndex(1);
+            QTest::keyClick(&w, Qt::Key_Escape);
+        };
+        QVERIFY(Abrir("rep_ventas"));
+        QVERIFY(visto.contains("<td>11</td>"));
+        QVERIFY(!visto.contains("<td>12</td>"));
+        QVERIFY(visto.contains(FormatDate(QDate::currentDate()) + " - " + FormatDate(QDate::currentDate())));
+        QVERIFY(!VentanaAbierta<frmRepVentas>());
+        fReporteBase::alMostrar = [&](fReporteBase& b) {
+            auto& w = static_cast<frmRepVentas&>(b);
+            QCOMPARE(w.fecha1->text(), FormatDate(QDate::currentDate()));
+            QCOMPARE(w.ComboEstado->currentIndex(), 0);
+            w.bCerrar->click();
+        };
+        QVERIFY(Abrir("rep_ventas"));
+        QStringList titulos;
+        fReporteBase::alMostrar = [&](fReporteBase& b) {
+            titulos << b.windowTitle();
+            b.bCerrar->click();
+        };
+        QVERIFY(Abrir("rep_compras"));
+        QVERIFY(Abrir("rep_itbis"));
+        QCOMPARE(titulos, QStringList({"Reporte de Compras", "Reporte de Impuestos"}));
+    }
+
+    // A statement the store refuses, a Null amount and a date that is not
+    // one: a message, and the page shown before stays.
+    void fallos()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        Cabecera c = cab(1, "2010-09-02", "Cancelada", 1, 1);
+        guardarFactura(t, true, c);
+        teststore::execRaw(t, "UPDATE Ventas SET descuento = NULL WHERE codigo_fac = 1");
+        frmRepVentas& w = Ventana<frmRepVentas>();
+        const QString pagina = w.web->toHtml();
+        const QByteArray hoy = bytes("ReporteVentas.htm");
+        QVERIFY(!hoy.isEmpty());
+
+        elegir(w, "02/09/2010", "02/09/2010", 2);
+        QCOMPARE(msgtest::texts(), QStringList({QString::fromUtf8("Error inesperado N° 94. Uso no válido de Null")}));
+        QCOMPARE(w.web->toHtml(), pagina);
+        QVERIFY(texto("ReporteVentas.htm").endsWith("<strong>Total</strong></FONT></P></td></tr>"));
+
+        Ventana<frmRepVentas>().InicializarReporte(QDate(2010, 1, 1), QDate(2010, 1, 2));  // a good run
+        const QByteArray bueno = bytes("ReporteVentas.htm");
+        for (const QString& mala : {QString("31/02/2010"), QString(""), QString("hoy")}) {
+            msgtest::clear();
+            elegir(w, mala, "02/09/2010", 2);
+            QCOMPARE(msgtest::calls().size(), 1);
+            QCOMPARE(msgtest::calls()[0].style, MsgStyle::Exclamation);
+            QCOMPARE(bytes("ReporteVentas.htm"), bueno);
+        }
+        msgtest::clear();
+        gCodigoEmp = "";
+        elegir(w, "02/09/2010", "02/09/2010", 2);
+        QCOMPARE(msgtest::calls().size(), 1);
+        QCOMPARE(bytes("ReporteVentas.htm"), bueno);
+    }
+
+    // Sales lines then purchase lines with the stored tax of each line, the
+    // two totals and the difference; Text1 keeps the last statement run.
+    void impuestos()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        teststore::execRaw(t, "INSERT INTO PROVEEDORES (codigo_prov, nombre_prov) VALUES ('P', 'P')");
+        guardarFactura(t, true, cab(3, "2010-09-02", "Cancelada", 1, 1), {{"A", "CABLE & ENCHUFE", 1, 1, 16, 1}, {"A", "CABLE", 1, 1, 16, 1}, {"B", "LIBRO", 1, 1, 0, 1}});
+        guardarFactura(t, true, cab(4, "2010-09-03", "Anulada", 1, 1), {{"A", "CABLE", 1, 1, 16, 1}});
+        Cabecera c = cab(9, "2010-09-05", "Cancelada", 1, 1);
+        c.tercero = "P";
+        guardarFactura(t, false, c, {{"A", "CABLE", 1, 1, 12, 1}});
+        frmRepImpuestos& w = Ventana<frmRepImpuestos>();
+        elegir(w, "01/09/2010", "30/09/2010", 2);
+        const QString compras = "SELECT compras.codigo_fac, compras.fecha, compras.Estado, detalles_faccom.descripcion_art, detalles_faccom.impuesto "
+                                "FROM compras  INNER JOIN detalles_faccom ON (compras.codigo_emp = detalles_faccom.codigo_emp) AND "
+                                "(compras.codigo_fac = detalles_faccom.codigo_fac) where compras.fecha between #09/01/2010# and #09/30/2010# "
+                                "and detalles_faccom.codigo_emp = 1 and compras.estado = 'CANCELADA'";
+        QCOMPARE(w.Text1->text(), compras);
+        QVERIFY(!w.Text1->isVisible());
+        QCOMPARE(msgtest::texts(), QStringList());
+        const QString enc = QString::fromUtf8(
+            " <tr><td><strong>No. Factura</strong></td><td><P align=left><FONT face='Arial'><strong>Artículo</strong></FONT></P></td>"
+            "<td><P align=right><FONT face='Arial'><strong>Impuesto</strong></FONT></P></td></tr>");
+        auto fila = [](const char* color, const char* n, const char* d, const char* v) {
+            return QString(" <tr bgcolor=%1><td>%2</td><td><P align=left><FONT face='Arial'>%3</FONT></P></td><td><P align=right>"
+                           "<FONT face='Arial'>$%4</FONT></P></td></tr>")
+                .arg(color, n, d, v);
+        };
+        QStringList p;
+        p << kHead + "<BODY><FONT face='Arial'><h2>FERRETERIA LA LLAVE</h2><table><tr><td><h3> REPORTE DE IMPUESTOS (01/09/2010 - 30/09/2010) </h3> <STRONG>Estado: </STRONG>CANCELADA<br><br>"
+          << "  <h3>VENTA</h3>  <TABLE align=left border=0 cellPadding=1 cellSpacing=1 style='WIDTH: 650px' width='90%'>" << enc
+          << fila("BBBBBB", "3", "CABLE &amp; ENCHUFE", "16.00") << fila("white", "3", "CABLE", "16.00") << fila("BBBBBB", "3", "LIBRO", "0.00")
+          << "</TABLE></td></tr>" << "<tr><td><table>"
+          << "<tr><td><strong>Total Impuestos:</strong></td><td><P align=right><FONT face='Arial'>$32.00</FONT></P></td></tr></table></td></tr></table>"
+          << " <table><tr><td><br> <h3>COMPRA</h3>  <TABLE align=left border=0 cellPadding=1 cellSpacing=1 style='WIDTH: 650px' width='90%'>" << enc
+          << fila("BBBBBB", "9", "CABLE", "12.00") << "</TABLE></td></tr>" << "<tr><td><table>"
+          << "<tr><td><strong>Total Impuestos:</strong></td><td><P align=right><FONT face='Arial'>$12.00</FONT></P></td></tr></table>"
+          << "</td></tr><tr><td><br><table><tr><td><strong>Diferencia:</strong> $20.00<br></td></tr></table></td></tr></table><br><br>"
+             "<FONT face='Arial' size='1'>Tarvik 1.0 <br> https://tarvik.example.org</FONT></BODY></HTML>";
+        QCOMPARE(texto("ReporteImpuestos.htm"), p.join(QString()));
+        QCOMPARE(w.web->LocationURL(), ruta("ReporteImpuestos.htm"));
+        foto(w, "reporte-impuestos");
+
+        // Purchases only: the difference is negative, the sections empty
+        // elsewhere read $0.00.
+        teststore::execRaw(t, "UPDATE Detalles_FacCom SET impuesto = 16");
+        elegir(w, "04/09/2010", "30/09/2010", 2);
+        const QString f = texto("ReporteImpuestos.htm");
+        QVERIFY(f.contains("<h3>VENTA</h3>  <TABLE align=left border=0 cellPadding=1 cellSpacing=1 style='WIDTH: 650px' width='90%'>" + enc + "</TABLE>"));
+        QVERIFY(f.contains("$0.00</FONT></P></td></tr></table></td></tr></table>"));
+        QVERIFY(f.contains("<strong>Diferencia:</strong> $-16.00<br>"));
+        // Nothing in the period: both totals and the difference read $0.00.
+        elegir(w, "01/01/2011", "31/01/2011", 2);
+        QCOMPARE(texto("ReporteImpuestos.htm").count("$0.00"), 3);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TstPeriodos t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_periodos.moc"
