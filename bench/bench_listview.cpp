@@ -1,62 +1,78 @@
-// Filling the article list with 100,000 articles through LlenarListView,
-// against the plain read of the same rows in the same run: time, ratio and
-// peak memory. SQLite always; MariaDB too when TARVIK_MARIADB_HOST/PORT name
-// a server. Aim: the fill under one second and within 2x the plain read.
+// The list windows over big stores, each engine in a process of its own so
+// that the peak memory is the run's own:
+//   the article list of 100,000 articles, against the plain read of the
+//   same rows into texts in the same run (best of three each);
+//   the sales invoice list of 1,000,000 invoices: opened (filled and its
+//   visible rows painted), reloaded twice as when the window is activated
+//   again with nothing changed, and scrolled to its end; the peak memory of
+//   those steps.
+// SQLite always; MariaDB too when TARVIK_MARIADB_HOST/PORT name a server.
+// Aims: articles under 250 ms and within 1.5x the plain read; invoices
+// under 2.5 s with a peak under 700 MiB.
 #include "BenchStores.h"
 #include "ListView.h"
 #include "StatusBar.h"
+#include "TestStore.h"
+#include "fAdmArt.h"
+#include "fAdmVentas.h"
 #include "mFunciones.h"
-#include "mSubRutinas.h"
+#include "mVentanas.h"
 #include "msgbox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-const char* const kSql = "Select codigo_art,descripcion_art,precio_venta1,Precio_venta2,precio_venta3,Cantidad,"
-                         "stock_minimo,imagen_art from Articulos";
 // The plain read names the table as the server stores it (MariaDB table
 // names are case-sensitive; the data layer maps them itself).
 const char* const kRawSql = "Select codigo_art,descripcion_art,precio_venta1,Precio_venta2,precio_venta3,Cantidad,"
                             "stock_minimo,imagen_art from ARTICULOS";
 const int kArticles = 100000;
+const int kInvoices = 1000000;
 const int kRuns = 3;
 
 using bench::check;
 using bench::rssKb;
-using bench::seedArticles;
 
-void run(const QString& engine, QSqlDatabase raw)
+// The list just filled shows rows, and no box said anything.
+void mustList(fAdmBase& w, int rows)
 {
-    seedArticles(raw, kArticles);
+    if (w.lvw->count() != rows || w.sb->text() != QString("%1 elemento(s) encontrado(s)").arg(rows) || !gRecordset
+        || gRecordset->RecordCount() != rows || !msgtest::texts().isEmpty()) {
+        std::fprintf(stderr, "the list shows %d rows, status \"%s\"; %s\n", w.lvw->count(), qPrintable(w.sb->text()),
+                     qPrintable(msgtest::texts().join(" / ")));
+        std::exit(1);
+    }
+}
 
-    // The article list as a window shows it.
-    QWidget window;
-    auto* lay = new QVBoxLayout(&window);
-    auto* lvw = new ListView;
-    auto* sb = new StatusBar;
-    lvw->setColumns({"Código", "Descripción", "Precio 1", "Precio 2", "Precio 3", "Cantidad", "Mínimo", "Imagen"},
-                    {1500, 4000, 1200, 1200, 1200, 1000, 1000, 2500});
-    lay->addWidget(lvw);
-    lay->addWidget(sb);
-    window.resize(1000, 600);
-    window.show();
+// The article list as its window fills it, against every value of the same
+// rows read as text.
+void articulos()
+{
+    teststore::openFresh();
+    bench::seedArticles(Conexion().database(), kArticles);
+    // Memory first, while nothing big was freed that the fill could reuse.
+    const long before = rssKb("VmRSS:");
+    bench::resetPeak();
+    fAdmArt& w = Ventana<fAdmArt>();
+    w.resize(1000, 600);
+    w.show();  // outside the workspace the list fills when shown
     QApplication::processEvents();
+    mustList(w, kArticles);
+    const long held = rssKb("VmRSS:") - before, peak = rssKb("VmHWM:") - before;
 
     double plainBest = 1e18, fillBest = 1e18, paintBest = 1e18;
-    long plainRise = 0, fillRise = 0;
     for (int r = 0; r < kRuns; ++r) {
-        // Plain read: every value of the statement's rows as text.
-        const long before = rssKb("VmRSS:");
+        gRecordset.reset();
+        w.lvw->clear();
         QElapsedTimer t;
         t.start();
         {
-            QSqlQuery q(raw);
+            QSqlQuery q(Conexion().database());
             q.setForwardOnly(true);
             check(q, q.exec(kRawSql));
             QVector<QStringList> rows;
@@ -71,49 +87,96 @@ void run(const QString& engine, QSqlDatabase raw)
                 std::fprintf(stderr, "plain read gave %lld rows\n", qlonglong(rows.size()));
                 std::exit(1);
             }
-            plainRise = std::max(plainRise, rssKb("VmRSS:") - before);
+            plainBest = std::min(plainBest, t.nsecsElapsed() / 1e6);
         }
-        plainBest = std::min(plainBest, t.nsecsElapsed() / 1e6);
 
-        lvw->clear();
-        gRecordset.reset();
-        const long before2 = rssKb("VmRSS:");
         t.restart();
-        LlenarListView(kSql, lvw, sb);
-        const double fill = t.nsecsElapsed() / 1e6;
-        // Usable: the list is on screen and answers.
+        w.cargarListView();
+        fillBest = std::min(fillBest, t.nsecsElapsed() / 1e6);
+        mustList(w, kArticles);
         t.restart();
-        lvw->viewport()->repaint();
-        lvw->scrollToBottom();
-        lvw->viewport()->repaint();
-        lvw->scrollToTop();
-        const double paint = t.nsecsElapsed() / 1e6;
-        fillRise = std::max(fillRise, rssKb("VmRSS:") - before2);
-        if (lvw->count() != kArticles || sb->text() != QString("%1 elemento(s) encontrado(s)").arg(kArticles)) {
-            std::fprintf(stderr, "fill gave %d rows, status \"%s\"\n", lvw->count(), qPrintable(sb->text()));
-            std::exit(1);
-        }
-        fillBest = std::min(fillBest, fill);
-        paintBest = std::min(paintBest, paint);
+        w.grab();
+        w.lvw->scrollToBottom();
+        w.grab();
+        w.lvw->scrollToTop();
+        paintBest = std::min(paintBest, t.nsecsElapsed() / 1e6);
     }
+    const double ratio = fillBest / plainBest;
+    std::printf("%-8s article list of %d articles: %.1f ms (aim < 250), plain read %.1f ms, ratio %.2f (aim <= 1.5) %s; "
+                "paint, scroll to the end and paint %.1f ms\n",
+                qPrintable(teststore::engine()), kArticles, fillBest, plainBest, ratio,
+                fillBest < 250 && ratio <= 1.5 ? "met" : "NOT MET", paintBest);
+    std::printf("%-8s memory: the first fill holds %ld MiB, its peak %ld MiB above what was there\n", qPrintable(teststore::engine()),
+                held / 1024, peak / 1024);
+    CerrarVentana(&w);
     gRecordset.reset();
+    Conexion().Close();
+}
 
-    std::printf("%-8s LlenarListView of %d articles: %.1f ms (aim < 1000), plain read %.1f ms, ratio %.2f (aim <= 2.0); "
-                "first paint and scroll %.1f ms\n",
-                qPrintable(engine), kArticles, fillBest, plainBest, fillBest / plainBest, paintBest);
-    std::printf("%-8s memory: the fill (list and shared query) raised RSS %ld MiB, the plain read %ld MiB; peak %ld MiB\n",
-                qPrintable(engine), fillRise / 1024, plainRise / 1024, rssKb("VmHWM:") / 1024);
+// The sales list of a store of a million invoices, as the clerk opens it
+// after signing in.
+void facturas()
+{
+    const teststore::Target t = teststore::openFresh();
+    gCodigoEmp = "1";
+    gCodigoUsu = "1";
+    bench::seedClients(Conexion().database(), 1000);
+    bench::seedInvoices(Conexion().database(), 0, kInvoices, 1000, 97);
+    Conexion().Close();
+    teststore::openOn(Conexion(), t);
+    QApplication::processEvents();
+
+    const long before = rssKb("VmRSS:");
+    bench::resetPeak();
+    QElapsedTimer reloj;
+    reloj.start();
+    fAdmVentas& w = Ventana<fAdmVentas>();
+    w.resize(1000, 600);
+    w.show();  // outside the workspace the list fills when shown
+    w.grab();
+    const double abierta = reloj.nsecsElapsed() / 1e6;
+    mustList(w, kInvoices);
+    const long held = rssKb("VmRSS:");
+
+    reloj.restart();
+    w.cargarListView();
+    w.grab();
+    const double recargada = reloj.nsecsElapsed() / 1e6;
+    mustList(w, kInvoices);
+    reloj.restart();
+    w.cargarListView();
+    w.grab();
+    const double otraVez = reloj.nsecsElapsed() / 1e6;
+    mustList(w, kInvoices);
+
+    reloj.restart();
+    w.lvw->scrollToBottom();
+    w.grab();
+    const double final = reloj.nsecsElapsed() / 1e6;
+    const long peak = rssKb("VmHWM:");
+    std::printf("%-8s invoice list of %d invoices: opened, filled and painted %.0f ms, reloaded and painted %.0f ms "
+                "(aim < 2500) %s; reloaded again %.1f ms; scrolled to the end and painted %.1f ms\n",
+                qPrintable(teststore::engine()), kInvoices, abierta, recargada,
+                std::max(abierta, recargada) < 2500 ? "met" : "NOT MET", otraVez, final);
+    std::printf("%-8s memory: %ld MiB before, %ld MiB with the list open, peak %ld MiB (aim < 700) %s\n",
+                qPrintable(teststore::engine()), before / 1024, held / 1024, peak / 1024, peak < 700 * 1024 ? "met" : "NOT MET");
+    CerrarVentana(&w);
+    gRecordset.reset();
+    Conexion().Close();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    msgtest::install();  // a failure prints, no box
-    return bench::runOnStores("Inventario_bench_lista", {"PRAGMA journal_mode=WAL"},
-                              [](const QString& engine, QSqlDatabase raw) { run(engine, raw); });
+    const bench::WindowsBench b(argc, argv);
+    const QStringList args = b.app.arguments();
+    if (args.size() == 2) {
+        if (args[1] == "facturas")
+            facturas();
+        else
+            articulos();
+        return 0;
+    }
+    return bench::eachEngineApart({"articulos"}) || bench::eachEngineApart({"facturas"});
 }
