@@ -34,11 +34,15 @@ FilaCargada LeerFila(ado::Recordset& rs)
 }
 
 namespace {
-// Whether the first row of rs still holds what the window loaded.
-bool ComoSeCargo(ado::Recordset& rs, const FilaCargada& cargada)
+// Whether the first row of rs still holds what the window loaded. No row
+// where the window saves under the code it loaded: another workstation
+// deleted it. Under a code typed over, the save fails as it always has.
+bool ComoSeCargo(ado::Recordset& rs, const FilaCargada& cargada, const ValoresCajas& valores)
 {
-    if (rs.RecordCount() < 1)
-        return true;  // no row: the save fails as it always has
+    if (rs.RecordCount() < 1) {
+        const std::optional<QVariant>& codigo = cargada.value(0);
+        return codigo && valores.value(0) && codigo->toString() != valores.value(0)->trimmed();
+    }
     rs.MoveFirst();
     for (int i = 0; i < cargada.size() && i < rs.FieldCount(); ++i) {
         if (!cargada[i])
@@ -66,7 +70,7 @@ bool GuardarFila(const ValoresCajas& txt, const QString& source, qint32 modo, co
     e = EtapaGuardar::Escribir;
     // The row as read here is what the write below must still find, so the
     // check and the write together see any change made since the load.
-    if (modo == 1 && !cargada.isEmpty() && !ComoSeCargo(rs, cargada))
+    if (modo == 1 && !cargada.isEmpty() && !ComoSeCargo(rs, cargada, txt))
         throw ado::Error{ado::err::Conflict, QStringLiteral("El registro cambió desde que se cargó"), ado::Fault::Changed};
     // A mode that writes nothing is no save: the caller must not take it
     // for one.

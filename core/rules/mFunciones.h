@@ -29,8 +29,8 @@ FilaCargada LeerFila(ado::Recordset& rs);
 // fails the save as a missing box does.
 //
 // With cargada in modo 1 the row must still hold what the window loaded: a
-// row another workstation changed since is not written, and the error
-// check says so.
+// row another workstation changed or deleted since is not written, and the
+// error check says so.
 bool DatosActualizados(const ValoresCajas& valores, const QString& source, qint32 modo,
                        const FilaCargada& cargada = {});
 

@@ -296,6 +296,39 @@ private slots:
         QCOMPARE(valor(t, r, false), QString(c.deEsta));
     }
 
+    // Another workstation deleted the record: the same one message as a
+    // change, nothing stored in its place, the typing kept.
+    void borradoEnOtraEstacion_data()
+    {
+        QTest::addColumn<int>("registro");
+        const char* nombres[] = {"articulo", "cliente", "proveedor", "empresa", "usuario", "rango"};
+        for (int r = Articulo; r <= Rango; ++r)
+            QTest::newRow(nombres[r]) << r;
+    }
+    void borradoEnOtraEstacion()
+    {
+        QFETCH(int, registro);
+        const Registro r = Registro(registro);
+        TESTSTORE_OPEN_FRESH(t);
+        preparar(t);
+        adm::sesion();
+        fx::Escritorio e;
+        Puesto p(r);
+        p.abrir();
+        const Campos c = campos(r);
+        const QString contar = QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(c.tabla, c.donde);
+        teststore::execRaw(t, QString("DELETE FROM %1 WHERE %2").arg(c.tabla, c.donde));
+
+        msgtest::clear();
+        p.escribirCampo(false);
+        p.guardar();
+        QCOMPARE(sinAvisos(msgtest::texts()), QStringList{kConflicto});
+        QCOMPARE(teststore::scalarRaw(t, contar).toInt(), 0);
+        QCOMPARE(p.caja(false)->text(), QString(c.deEsta));
+        QVERIFY(p.editando());
+        QCOMPARE(Conexion().transactionDepth(), 0);
+    }
+
     // The cost and stock boxes take what is stored when left alone; typed
     // over a stock that a sale moved meanwhile, the save conflicts.
     void existenciaTecleadaYMovida()
