@@ -138,8 +138,9 @@ fArticulos::fArticulos()
     static_cast<QLineEdit*>(txt[12])->setMaxLength(255);
     static_cast<QLineEdit*>(txt[13])->setMaxLength(255);
     static_cast<QLineEdit*>(txt[2])->setAlignment(Qt::AlignRight);
+    // Filled only by the supplier combos beside them.
     for (int i = 14; i <= 16; ++i)
-        static_cast<QLineEdit*>(txt[i])->setReadOnly(true);
+        CajaDelPrograma(txt[i]);
 
     // Design texts.
     for (int i : {2, 3, 4, 5, 6, 7, 8, 9})

@@ -48,14 +48,7 @@ QLineEdit* caja(QWidget* padre, const QString& nombre, int left, int top, int wi
 
 // A box in the window's face colour, filled from the combo beside it: it
 // takes no typing and no Tab stop, so Tab goes on to the combo.
-void llenadaPorCombo(QLineEdit* t)
-{
-    QPalette p = t->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    t->setPalette(p);
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::ClickFocus);
-}
+void llenadaPorCombo(QLineEdit* t) { CajaDelPrograma(t); }
 
 bool enBlanco(const QString& s) { return s.trimmed().isEmpty(); }
 

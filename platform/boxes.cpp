@@ -62,3 +62,15 @@ void SetBoxText(QWidget* box, const QString& text)
     else if (auto* b = qobject_cast<QAbstractButton*>(box))
         b->setText(text);
 }
+
+void CajaDelPrograma(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setReadOnly(true);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        p->setReadOnly(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    box->setPalette(p);
+    box->setFocusPolicy(Qt::ClickFocus);
+}

@@ -11,3 +11,7 @@ using BoxArray = QVector<QWidget*>;
 // Text of a line edit, multi-line edit, combo box, label or button.
 QString BoxText(const QWidget* box);
 void SetBoxText(QWidget* box, const QString& text);
+
+// A box the program fills and the clerk does not type in: read-only, in the
+// window's face colour, no Tab stop (a click still reaches it, to copy).
+void CajaDelPrograma(QWidget* box);

@@ -6,6 +6,7 @@
 #include "ReportView.h"
 #include "Twips.h"
 #include "WebBrowser.h"
+#include "boxes.h"
 #include "mFuncionesCajas.h"
 #include "mReportes.h"
 #include "msgbox.h"
@@ -32,10 +33,12 @@ frmRepBase::frmRepBase(const QString& nombre, const QString& caption, int ancho,
         l->setObjectName(QLatin1String(name));
         return l;
     };
+    // Only the calendars write the period: the boxes look locked and take
+    // no Tab stop, so that "..." is the evident way.
     auto caja = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
+        CajaDelPrograma(e);
         return e;
     };
     auto boton = [this](const char* name, const QString& text) {

@@ -407,9 +407,10 @@ private slots:
         fx::Escritorio e;
         fArticulos& w = Ventana<fArticulos>();
         w.Nuevo();
+        // The supplier boxes, filled by their combos, are no Tab stop.
         QCOMPARE(fx::ordenDeTab(&w),
-                 QString("txt0 txt1 txt2 txt3 txt4 txt5 txt6 txt7 txt11 txt8 txt9 txt13 cbUbicacion txt14 cbNombre_prov14 "
-                         "txt15 cbNombre_prov15 txt16 cbNombre_prov16 txt17 oTipo_Art0 oTipo_Art1 oTipo_Art2 cbTipo_art "
+                 QString("txt0 txt1 txt2 txt3 txt4 txt5 txt6 txt7 txt11 txt8 txt9 txt13 cbUbicacion cbNombre_prov14 "
+                         "cbNombre_prov15 cbNombre_prov16 txt17 oTipo_Art0 oTipo_Art1 oTipo_Art2 cbTipo_art "
                          "txt12 bBuscarImagen txt10 bAceptar bCancelar")
                      .split(' '));
     }

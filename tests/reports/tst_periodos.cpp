@@ -271,6 +271,35 @@ private slots:
         QCOMPARE(titulos, QStringList({"Reporte de Compras", "Reporte de Impuestos"}));
     }
 
+    // Only the calendars write the period: the date boxes look like the
+    // boxes the program fills (the window's face, not white), take no
+    // typing and no Tab stop, so Tab goes from a "..." to the next control.
+    void fechasBloqueadas()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        for (auto* w : std::initializer_list<frmRepBase*>{new frmRepVentas, new frmRepCompras, new frmRepImpuestos}) {
+            std::unique_ptr<frmRepBase> dueno(w);
+            w->show();
+            for (QLineEdit* fecha : {w->fecha1, w->fecha2}) {
+                QVERIFY(fecha->isReadOnly());
+                QVERIFY(!(fecha->focusPolicy() & Qt::TabFocus));
+                QCOMPARE(fecha->palette().color(QPalette::Base), w->palette().color(QPalette::Window));
+                const QString antes = fecha->text();
+                QTest::keyClicks(fecha, "01/2010");
+                QCOMPARE(fecha->text(), antes);
+            }
+            QStringList tab;
+            QWidget* f = w->Command2;
+            for (int i = 0; i < 3; ++i, f = f->nextInFocusChain()) {
+                while (!(f->focusPolicy() & Qt::TabFocus) || !f->isVisible())
+                    f = f->nextInFocusChain();
+                tab << f->objectName();
+            }
+            QCOMPARE(tab, QStringList({"Command2", "Command3", "ComboEstado"}));
+        }
+    }
+
     // A statement the store refuses, a Null amount and a date that is not
     // one: a message, and the page shown before stays. The run is marked
     // busy, yet its message shows without the wait cursor, and none is left.
