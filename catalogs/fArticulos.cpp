@@ -103,6 +103,7 @@ fArticulos::fArticulos()
         ColocarTw(box, f.left, f.top, f.width, 315);
         txt[f.caja] = box;
         auto* l = new QLabel(QString::fromUtf8(f.etiqueta), frame);
+        l->setBuddy(box);
         l->adjustSize();
         if (f.caja == 12)
             l->move(box->x(), box->y() - l->height() - 2);
@@ -115,6 +116,7 @@ fArticulos::fArticulos()
     impuesto->setMaxLength(2);
     txt[3] = impuesto;
     auto* lImpuesto = new QLabel(QStringLiteral("Aplicar Impuesto del :             %"), frame);
+    lImpuesto->setBuddy(impuesto);
     lImpuesto->adjustSize();
     lImpuesto->move(Tw(4440), Tw(1140) + 3);
     const QFontMetrics fmImpuesto(lImpuesto->font());
@@ -131,6 +133,7 @@ fArticulos::fArticulos()
     ColocarTw(notas, 8700, 3420, 3240, 2220);
     txt[10] = notas;
     auto* lNotas = new QLabel(QStringLiteral("Observaciones :"), frame);
+    lNotas->setBuddy(notas);
     lNotas->adjustSize();
     lNotas->move(notas->x(), notas->y() - lNotas->height() - 2);
 
@@ -222,10 +225,9 @@ fArticulos::fArticulos()
     });
     connect(bBuscarImagen, &QPushButton::clicked, this, &fArticulos::BuscarImagen);
 
-    // Change handlers.
-    for (int i = 0; i < 18; ++i)
-        FiltrarTeclas(txt[i], i == 0);
-    AjustarCajas(txt, QStringLiteral("ARTICULOS"));
+    // Change handlers. The boxes of numbers and dates take what their
+    // columns take; the others pass the text filter.
+    AjustarCajas(txt, QStringLiteral("ARTICULOS"), 0, [](int i, QWidget* box) { FiltrarTeclas(box, i == 0); });
     for (int i = 0; i < 18; ++i) {
         if (i == 10)
             continue;
@@ -343,16 +345,15 @@ bool fArticulos::Guardar()
     const QString codigo = BoxText(txt[0]);
     gSQL = QStringLiteral("Select * from ARTICULOS where codigo_art = ") + SqlStr(codigo);
 
-    // Quantities are 16-bit: refuse what a movement could not take.
-    qint16 inicial = 0;
-    if (modo == 2 || (modo == 1 && Cambiado(7))) {
-        const double v = RoundHalfEven(Val(BoxText(txt[7])));
-        if (v < -32768 || v > 32767) {
-            MsgBox(QStringLiteral("La cantidad debe estar comprendida entre -32768 y 32767"), MsgStyle::Exclamation);
-            return false;
-        }
-        inicial = qint16(v);
-    }
+    // The rate is a whole percentage and quantities are 16-bit: refuse what
+    // a movement could not take.
+    const LimitesCajas limites{{3, {0, 99}}, {7, {-32768, 32767}}, {8, {-32768, 32767}}, {9, {-32768, 32767}}};
+    QStringList cargado;
+    if (modo == 1)
+        cargado = QStringList(std::begin(cargado_), std::end(cargado_));
+    if (!CajasValidas(txt, QStringLiteral("ARTICULOS"), cargado, 0, limites))
+        return false;
+    const qint16 inicial = modo == 2 ? qint16(BoxText(txt[7]).trimmed().toInt()) : 0;
 
     bool rechazar = false;
     const auto antes = [&](ado::Connection& cn, ValoresCajas& cajas) {

@@ -36,17 +36,18 @@ fDatosTercero::fDatosTercero(const Diseno& d, qint32& modo)
         }
         box->setObjectName(QStringLiteral("txt%1").arg(i));
         ColocarTw(box, d.pos[i][0], d.pos[i][1], d.pos[i][2], d.pos[i][3]);
-        FiltrarTeclas(box, i == 0);
         txt.append(box);
 
         auto* etiqueta = new QLabel(d.etiquetas[i], Frame1);
+        etiqueta->setBuddy(box);
         etiqueta->adjustSize();
         if (i == 6 || i == 7 || i == 0 || i == 8)  // labels above the box
             etiqueta->move(box->x(), box->y() - etiqueta->height() - 1);
         else
             etiqueta->move(qMax(2, box->x() - etiqueta->width() - 4), box->y() + 3);
     }
-    AjustarCajas(txt, tabla_);
+    // The date box takes what a date takes; the others pass the text filter.
+    AjustarCajas(txt, tabla_, 0, [](int i, QWidget* box) { FiltrarTeclas(box, i == 0); });
 
     auto* codigo = static_cast<QLineEdit*>(txt[0]);
     connect(codigo, &QLineEdit::textChanged, this, [this](const QString& t) { SetBoxText(txt[2], t); });
@@ -125,7 +126,9 @@ void fDatosTercero::Editar(const QString& codigo)
         fila_ = LeerFila(*leido);
     }
     // Writing a text a box already shows signals nothing: record it here.
-    codigoCargado_ = BoxText(txt[0]);
+    cargado_.clear();
+    for (const QWidget* box : txt)
+        cargado_.append(BoxText(box));
     modo_ = 1;
 }
 
@@ -140,10 +143,12 @@ bool fDatosTercero::CodigoDeOtroRegistro()
 
 void fDatosTercero::Aceptar()
 {
+    if (!CajasValidas(txt, tabla_, modo_ == 1 ? cargado_ : QStringList()))
+        return;
     gSQL = Sentencia(BoxText(txt[0]));
     // Edit mode with the code typed over: the typed code must not pick
     // another stored record. The lock keeps the answer true until the save.
-    const bool otroCodigo = modo_ == 1 && BoxText(txt[0]) != codigoCargado_;
+    const bool otroCodigo = modo_ == 1 && BoxText(txt[0]) != cargado_.value(0);
     AntesDeGuardar antes;
     if (otroCodigo)
         antes = [this](ado::Connection&, ValoresCajas&) { return !CodigoDeOtroRegistro(); };

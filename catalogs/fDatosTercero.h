@@ -55,6 +55,6 @@ private:
 
     QString tabla_, sufijo_, carpeta_;
     qint32& modo_;
-    QString codigoCargado_;  // box 0 as the record was loaded
+    QStringList cargado_;    // the boxes as the record was loaded
     FilaCargada fila_;       // the row as it was loaded; empty for a new record
 };

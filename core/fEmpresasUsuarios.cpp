@@ -102,18 +102,18 @@ fEmpresasUsuarios::fEmpresasUsuarios(QWidget* parent) : QDialog(parent)
     geo(Frame1, 120, 30, 8385, 4620);
     for (int i = 0; i < 18; ++i)
         txtEmpresas[i] = caja(Frame1, QStringLiteral("txtEmpresas%1").arg(i), 2280, 0, 2900);
-    etiqueta(Frame1, QStringLiteral("Codigo de la Empresa :"), 120, 240);
+    etiqueta(Frame1, QStringLiteral("Codigo de la Empresa :"), 120, 240)->setBuddy(txtEmpresas[0]);
     geo(txtEmpresas[0], 2280, 240, 1200);
     etiqueta(Frame1, QStringLiteral("Encabezado del Recibo de Caja :"), 120, 570, 3000);
     const char* encabezado[4] = {"Nombre :", "Identificacion :", "Dirección :", "Régimen :"};
     for (int i = 1; i <= 4; ++i) {
-        etiqueta(Frame1, QString::fromUtf8(encabezado[i - 1]), 360, 570 + i * 300);
+        etiqueta(Frame1, QString::fromUtf8(encabezado[i - 1]), 360, 570 + i * 300)->setBuddy(txtEmpresas[i]);
         geo(txtEmpresas[i], 2280, 570 + i * 300, 2900);
     }
     etiqueta(Frame1, QStringLiteral("Pie de Página del Recibo de Caja :"), 120, 2130, 3000);
     const char* pie[6] = {"Línea 1 :", "Línea 2 :", "Línea 3 :", "Linea 4 :", "Linea 5 :", "Linea 6 :"};
     for (int i = 5; i <= 10; ++i) {
-        etiqueta(Frame1, QString::fromUtf8(pie[i - 5]), 360, 2130 + (i - 4) * 300);
+        etiqueta(Frame1, QString::fromUtf8(pie[i - 5]), 360, 2130 + (i - 4) * 300)->setBuddy(txtEmpresas[i]);
         geo(txtEmpresas[i], 2280, 2130 + (i - 4) * 300, 2900);
         txtEmpresas[i]->setAlignment(Qt::AlignCenter);
     }
@@ -143,10 +143,10 @@ fEmpresasUsuarios::fEmpresasUsuarios(QWidget* parent) : QDialog(parent)
     }
 
     etiqueta(this, QStringLiteral("Consecutivos en Facturas correspondientes a la Empresa o Sucursal :"), 240, 4680, 6000);
-    etiqueta(this, QStringLiteral("Consecutivo Actual en Factura de Compra"), 240, 4980, 3200);
+    etiqueta(this, QStringLiteral("Consecutivo Actual en Factura de Compra"), 240, 4980, 3200)->setBuddy(txtEmpresas[12]);
     txtEmpresas[12]->setParent(this);
     geo(txtEmpresas[12], 3420, 4980, 780);
-    etiqueta(this, QStringLiteral("Consecutivo Actual en Factura de Venta "), 4380, 4980, 3200);
+    etiqueta(this, QStringLiteral("Consecutivo Actual en Factura de Venta "), 4380, 4980, 3200)->setBuddy(txtEmpresas[13]);
     txtEmpresas[13]->setParent(this);
     geo(txtEmpresas[13], 7560, 4980, 780);
     for (int i : {12, 13})
@@ -538,6 +538,11 @@ void fEmpresasUsuarios::bActualizarEmpresa_Click()
         || !ValidarNumeroColumna(txtEmpresas[15]->text(), kMaxNumeroNCF, QStringLiteral("El NCF desde de la empresa"))
         || !ValidarNumeroColumna(txtEmpresas[16]->text(), kMaxNumeroNCF, QStringLiteral("El NCF hasta de la empresa"))
         || !ValidarNumeroColumna(txtEmpresas[17]->text(), kMaxNumeroNCF, QStringLiteral("El consecutivo NCF de la empresa")))
+        return;
+    const LimitesCajas limites{{0, {0, kMaxCodigoEmpresa}}, {12, {0, kMaxNumeroFactura}}, {13, {0, kMaxNumeroFactura}},
+                               {15, {0, kMaxNumeroNCF}},    {16, {0, kMaxNumeroNCF}},     {17, {0, kMaxNumeroNCF}}};
+    if (!CajasValidas(cajas(txtEmpresas, 18), QStringLiteral("empresas"), gModoEmpresa == 1 ? cargadoEmpresa_ : QStringList(), 0,
+                      limites))
         return;
     MsgBox(QStringLiteral("El método para el costeo del inventario en esta empresa será ") + metodo, MsgStyle::Exclamation);
     gSQL = QStringLiteral("Select * from empresas where codigo_emp = ") + codigo;

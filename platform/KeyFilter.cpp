@@ -242,12 +242,20 @@ void InstallKeyFilter(QWidget* box, KeyMap map)
     }
 }
 
+bool HasKeyFilter(const QWidget* box)
+{
+    const QWidget* target = box;
+    if (auto* combo = qobject_cast<const QComboBox*>(box))
+        target = combo->lineEdit();
+    return target && target->findChild<QObject*>(QLatin1String(Filter::kName), Qt::FindDirectChildrenOnly);
+}
+
 void KeepControlsOut(QWidget* box)
 {
     QWidget* target = box;
     if (auto* combo = qobject_cast<QComboBox*>(box))
         target = combo->lineEdit();
-    if (!target || target->findChild<QObject*>(QLatin1String(Filter::kName), Qt::FindDirectChildrenOnly))
+    if (!target || HasKeyFilter(box))
         return;
     if (auto* line = qobject_cast<QLineEdit*>(target); line && line->validator())
         return;

@@ -18,6 +18,9 @@ using KeyMap = std::function<int(int code)>;
 // The filter lives as long as the box.
 void InstallKeyFilter(QWidget* box, KeyMap map);
 
+// Whether the box has a filter already (InstallKeyFilter or KeepControlsOut).
+bool HasKeyFilter(const QWidget* box);
+
 // Keeps control characters, and the marks that turn the direction of the
 // text, out of a box that has no filter of its own (nor a validator):
 // whatever a user types, pastes or drops.

@@ -1,9 +1,11 @@
 #include "mFunciones.h"
 
 #include "BusyCursor.h"
+#include "Dinero.h"
+#include "adocatalog.h"
 #include "mUnidad.h"
 #include "msgbox.h"
-
+#include "textfmt.h"
 
 bool AbrirRecordset(const QString& source)
 {
@@ -165,6 +167,57 @@ Guardado GuardarEnUnidad(const ValoresCajas& valores, const QString& source, qin
         return Guardado::Si;
     AvisarNoGuardado(sinError, etapa);
     return Guardado::Fallo;
+}
+
+namespace {
+// A whole number between minimo and maximo, written with digits alone
+// after a minus sign where negatives are allowed.
+bool EnteroEntre(const QString& s, qint64 minimo, qint64 maximo)
+{
+    const int desde = s.startsWith(QLatin1Char('-')) && minimo < 0 ? 1 : 0;
+    if (s.size() == desde || s.size() > 19)
+        return false;
+    for (int i = desde; i < s.size(); ++i)
+        if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const qint64 n = s.toLongLong(&ok);
+    return ok && n >= minimo && n <= maximo;
+}
+}  // namespace
+
+std::optional<ValorRechazado> RevisarValores(const ValoresCajas& valores, const ado::TableInfo& tabla, int primera,
+                                             const QStringList& cargado, const LimitesCajas& limites)
+{
+    for (int i = 0; i < valores.size(); ++i) {
+        const int c = primera + i;
+        if (!valores[i] || c < 0 || c >= tabla.columns.size() || (i < cargado.size() && *valores[i] == cargado[i]))
+            continue;
+        const QString s = valores[i]->trimmed();
+        if (s.isEmpty() && tabla.key.contains(c))
+            return ValorRechazado{i, QStringLiteral("no puede quedar vacío")};
+        switch (tabla.columns[c].kind) {
+        case ado::Kind::Integer: {
+            const QPair<qint64, qint64> l = limites.value(i, {-2147483648LL, 2147483647LL});
+            if (!EnteroEntre(s, l.first, l.second))
+                return ValorRechazado{i, QStringLiteral("debe ser un número entero entre %1 y %2").arg(l.first).arg(l.second)};
+            break;
+        }
+        case ado::Kind::Money:
+            if (!Dinero::Leer(s))
+                return ValorRechazado{i, QStringLiteral("debe ser un importe sin signo, con dos decimales como máximo y hasta "
+                                                        "12 cifras antes del punto (por ejemplo 1250.75)")};
+            break;
+        case ado::Kind::Date:
+            if (!s.isEmpty() && !ParseDate(s).isValid())
+                return ValorRechazado{i, QStringLiteral("debe ser una fecha escrita como día/mes/año (por ejemplo 05/12/2024)")};
+            break;
+        case ado::Kind::Text:
+        case ado::Kind::AutoNumber:
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -3,10 +3,17 @@
 
 #include "mVblesGlobales.h"
 #include "vbrt.h"
+#include <QHash>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
+
+namespace ado {
+struct TableInfo;
+}
 
 // Opens source (a statement or a bare table name) as the new gRecordset.
 bool AbrirRecordset(const QString& source);
@@ -54,7 +61,22 @@ using DespuesDeGuardar = std::function<void(ado::Connection&)>;
 Guardado GuardarEnUnidad(const ValoresCajas& valores, const QString& source, qint32 modo, const FilaCargada& cargada,
                          const AntesDeGuardar& antes, const DespuesDeGuardar& despues = {});
 
-
+// The check on save of what a record window's boxes hold, against the
+// columns they feed (value i is column primera + i of tabla): a whole
+// number within its limits (a 32-bit column's unless limites narrows it
+// for that value), an amount of money as a payment takes it (no sign, two
+// decimals at most, twelve whole digits at most), a date as dd/MM/yyyy or
+// nothing, and no key column left empty. A value still as the window
+// loaded it (cargado, empty for a new record) is not looked at, so that
+// what the store holds can be saved again. The first refused value: its
+// index and what its box must hold, in the clerk's words.
+using LimitesCajas = QHash<int, QPair<qint64, qint64>>;
+struct ValorRechazado {
+    int indice = -1;
+    QString motivo;  // "debe ser un número entero entre 0 y 99"
+};
+std::optional<ValorRechazado> RevisarValores(const ValoresCajas& valores, const ado::TableInfo& tabla, int primera,
+                                             const QStringList& cargado, const LimitesCajas& limites = {});
 
 // Shows the message of the current error (Err) and clears it; true when
 // there was none. Ends the program on ado::err::NoTable, MissingFile and

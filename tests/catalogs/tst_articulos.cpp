@@ -134,18 +134,86 @@ private slots:
         QCOMPARE(Conexion().transactionDepth(), 0);
     }
 
-    void cantidadFueraDeDieciseisBitsSeRechaza()
+    // A value its column would not take, whatever way it reached the box,
+    // is refused on save by one message that names the box: nothing is
+    // stored and the box keeps it. Quantities are 16-bit, the rate a whole
+    // percentage, prices what a payment takes.
+    void valorRechazadoNombraSuCaja_data()
+    {
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        const QString importe = "debe ser un importe sin signo, con dos decimales como máximo y hasta 12 cifras antes del "
+                                "punto (por ejemplo 1250.75).";
+        const QString cantidad = "debe ser un número entero entre -32768 y 32767.";
+        QTest::newRow("tres decimales") << 2 << "1.115" << "El campo «Precio de compra» " + importe;
+        QTest::newRow("precio negativo") << 4 << "-5" << "El campo «Precio de Venta 1» " + importe;
+        QTest::newRow("medio centavo") << 5 << "0.005" << "El campo «Precio de venta 2» " + importe;
+        QTest::newRow("trece cifras") << 6 << "9999999999999" << "El campo «Precio de venta 3» " + importe;
+        QTest::newRow("precio vacío") << 4 << "" << "El campo «Precio de Venta 1» " + importe;
+        QTest::newRow("tasa negativa") << 3 << "-1"
+                                             << "El campo «Aplicar Impuesto del» debe ser un número entero entre 0 y 99.";
+        QTest::newRow("cantidad de 17 bits") << 7 << "40000" << "El campo «Cantidad» " + cantidad;
+        QTest::newRow("palabra en el mínimo") << 8 << "PASILLO 1" << "El campo «Stock mínimo» " + cantidad;
+        QTest::newRow("decimales en el máximo") << 9 << "4.5" << "El campo «Stock máximo» " + cantidad;
+        QTest::newRow("fecha imposible") << 11 << "31/02/2024"
+                                         << "El campo «Fecha de ingreso» debe ser una fecha escrita como día/mes/año (por "
+                                            "ejemplo 05/12/2024).";
+        QTest::newRow("número por fecha") << 11 << "45000"
+                                          << "El campo «Fecha de ingreso» debe ser una fecha escrita como día/mes/año (por "
+                                             "ejemplo 05/12/2024).";
+        QTest::newRow("código vacío") << 0 << "" << "El campo «Código del Artículo» no puede quedar vacío.";
+    }
+    void valorRechazadoNombraSuCaja()
+    {
+        QFETCH(int, caja);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        TESTSTORE_OPEN_FRESH(t);
+        fx::Escritorio e;
+        fAdmArt* adm = nullptr;
+        fArticulos* w = abrirNuevo(adm);
+        teclear(::caja(w, 0), "7");
+        teclear(::caja(w, 7), "3");
+        // As pasted or set by other means: the key filters are not the check.
+        ::caja(w, caja)->setText(texto);
+        fx::hijo<QPushButton>(w, "bAceptar")->click();
+        QCOMPARE(msgtest::texts(), QStringList{mensaje});
+        QCOMPARE(msgtest::calls()[0].style, MsgStyle::Exclamation);
+        QCOMPARE(fx::filas(t, "ARTICULOS"), 0);
+        QCOMPARE(fx::filas(t, "Kardex"), 0);
+        QVERIFY(abierta());
+        QCOMPARE(modoEdicion, 2);
+        QCOMPARE(::caja(w, caja)->text(), texto);
+    }
+
+    // The largest price a payment takes and a date as typed are stored; a
+    // stored value the check would refuse, left as it was, saves again.
+    void limitesQueSeGuardan()
     {
         TESTSTORE_OPEN_FRESH(t);
         fx::Escritorio e;
         fAdmArt* adm = nullptr;
         fArticulos* w = abrirNuevo(adm);
-        teclear(caja(w, 0), "7");
-        teclear(caja(w, 7), "40000");
+        teclear(caja(w, 0), "8");
+        teclear(caja(w, 4), "999999999999.99");
+        teclear(caja(w, 3), "99");
+        teclear(caja(w, 7), "32767");
+        teclear(caja(w, 11), "1/2/2024");
         fx::hijo<QPushButton>(w, "bAceptar")->click();
-        QCOMPARE(msgtest::texts(), QStringList{"La cantidad debe estar comprendida entre -32768 y 32767"});
-        QCOMPARE(fx::filas(t, "ARTICULOS"), 0);
-        QVERIFY(abierta());
+        QCOMPARE(msgtest::texts(), QStringList());
+        QCOMPARE(fx::campo(t, "8", "precio_venta1").toDouble(), 999999999999.99);
+        QCOMPARE(fx::cantidad(t, "8"), 32767);
+
+        teststore::execRaw(t, "INSERT INTO ARTICULOS (codigo_art, descripcion_art, precio_venta1, cantidad, impuesto) "
+                              "VALUES ('9', 'VIEJO', 1.115, -40, 150)");
+        fArticulos& v = Ventana<fArticulos>();
+        v.Editar("9");
+        teclear(caja(&v, 1), "nuevo");
+        fx::hijo<QPushButton>(&v, "bAceptar")->click();
+        QCOMPARE(msgtest::texts(), QStringList());
+        QCOMPARE(fx::campo(t, "9", "descripcion_art").toString(), QString("NUEVO"));
+        QCOMPARE(fx::campo(t, "9", "precio_venta1").toDouble(), 1.115);
     }
 
     void preciosConImpuesto()
@@ -177,6 +245,16 @@ private slots:
         QCOMPARE(caja(&w, 1)->text(), QString("AÑ"));
         QTest::keyClicks(caja(&w, 0), "1a2'");
         QCOMPARE(caja(&w, 0)->text(), QString("12"));
+        // Numbers, amounts and dates take only what their columns take.
+        const struct {
+            int caja;
+            const char* tecleado;
+            const char* queda;
+        } numeros[] = {{9, "PASILLO 1", "1"}, {7, "-3,5", "35"}, {2, "-1,250.75$", "1250.75"}, {11, "5-12/2024x", "512/2024"}};
+        for (const auto& n : numeros) {
+            teclear(caja(&w, n.caja), n.tecleado);
+            QCOMPARE(caja(&w, n.caja)->text(), QString(n.queda));
+        }
         auto* notas = fx::hijo<QPlainTextEdit>(&w, "txt10");
         QTest::keyClicks(notas, "uno");
         QTest::keyClick(notas, Qt::Key_Return);
@@ -362,14 +440,14 @@ private slots:
         for (const char* c : {"precio_compra", "impuesto", "precio_venta1", "precio_venta2", "precio_venta3", "cantidad",
                               "stock_minimo", "stock_maximo", "fecha_ingreso_art"})
             QVERIFY2(fx::campo(t, "500", c).isNull(), c);
-        // A number cleared by the user is still refused.
+        // A number cleared by the user is still refused, naming its box.
         fx::articulo(t, "600", 1, 1);
         fArticulos& v = Ventana<fArticulos>();
         v.Editar("600");
         teclear(caja(&v, 4), "");
         fx::hijo<QPushButton>(&v, "bAceptar")->click();
-        QCOMPARE(msgtest::texts().size(), 2);
-        QCOMPARE(msgtest::texts()[1], kUpdate);
+        QCOMPARE(msgtest::texts().size(), 1);
+        QVERIFY(msgtest::texts()[0].startsWith("El campo «Precio de Venta 1» debe ser un importe"));
         QCOMPARE(fx::campo(t, "600", "precio_venta1").toDouble(), 20.0);
     }
 

@@ -120,6 +120,62 @@ private slots:
                  QString("555"));
     }
 
+    // An empty code, a date that is none: one message names the box, nothing
+    // is stored, the window keeps what was typed. Cleared in an edit, the
+    // date stores no date.
+    void valorRechazadoNombraSuCaja_data()
+    {
+        QTest::addColumn<bool>("proveedor");
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        const QString fecha = "El campo «Fecha de ingreso» debe ser una fecha escrita como día/mes/año (por ejemplo 05/12/2024).";
+        for (bool proveedor : {false, true}) {
+            const char* quien = proveedor ? "proveedor, " : "cliente, ";
+            QTest::newRow(qPrintable(QString(quien) + "código vacío"))
+                << proveedor << 0 << "" << "El campo «Código» no puede quedar vacío.";
+            QTest::newRow(qPrintable(QString(quien) + "código en blanco"))
+                << proveedor << 0 << "   " << "El campo «Código» no puede quedar vacío.";
+            QTest::newRow(qPrintable(QString(quien) + "fecha imposible")) << proveedor << 7 << "30/02/2024" << fecha;
+            QTest::newRow(qPrintable(QString(quien) + "texto por fecha")) << proveedor << 7 << "AYER" << fecha;
+        }
+    }
+    void valorRechazadoNombraSuCaja()
+    {
+        QFETCH(bool, proveedor);
+        QFETCH(int, caja);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        TESTSTORE_OPEN_FRESH(t);
+        fx::Escritorio e;
+        fDatosTercero& w = proveedor ? static_cast<fDatosTercero&>(Ventana<fProveedores>())
+                                     : static_cast<fDatosTercero&>(Ventana<fClientes>());
+        w.Nuevo();
+        QTest::keyClicks(linea(&w, 0), "46");
+        QTest::keyClicks(linea(&w, 1), "ana");
+        linea(&w, caja)->setText(texto);
+        w.bAceptar->click();
+        QCOMPARE(msgtest::texts(), QStringList{mensaje});
+        QCOMPARE(msgtest::calls()[0].style, MsgStyle::Exclamation);
+        QCOMPARE(fx::filas(t, proveedor ? "PROVEEDORES" : "CLIENTES"), 1);  // the generic party alone
+        QVERIFY(abierto(proveedor));
+        QCOMPARE(linea(&w, caja)->text(), texto);
+
+        // Typed, a date box takes digits and slashes alone.
+        linea(&w, 7)->clear();
+        QTest::keyClicks(linea(&w, 7), "3a/2-/2024");
+        QCOMPARE(linea(&w, 7)->text(), QString("3/2/2024"));
+        cliente(t, "47", "LUIS", proveedor ? "PROVEEDORES" : "CLIENTES", proveedor ? "prov" : "cli");
+        w.Editar("47");
+        linea(&w, 7)->clear();
+        msgtest::clear();
+        w.bAceptar->click();
+        QCOMPARE(msgtest::texts(), QStringList());
+        QVERIFY(teststore::scalarRaw(t, QString("SELECT fecha_ingreso_%1 FROM %2 WHERE codigo_%1 = '47'")
+                                            .arg(proveedor ? "prov" : "cli", proveedor ? "PROVEEDORES" : "CLIENTES"))
+                    .isNull());
+    }
+
     // Enter closes the client window unsaved and saves the supplier window;
     // Escape cancels both.
     void enterYEscape()

@@ -225,13 +225,16 @@ private slots:
         QTest::addColumn<int>("caja");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("mensajes");
-        QTest::newRow("código vacío") << 0 << "" << QStringList{kAvisoCosteo, "Error inesperado N° …", kNoActualizado};
+        // One message names the box; the costing notice does not come.
+        QTest::newRow("código vacío") << 0 << "" << QStringList{"El campo «Codigo de la Empresa» no puede quedar vacío."};
         QTest::newRow("código grande") << 0 << "40000"
                                        << QStringList{"El código de la empresa debe ser un número entero entre 0 y 32767"};
         QTest::newRow("consecutivo vacío")
-            << 12 << "" << QStringList{kAvisoCosteo, "Error inesperado N° 3421…", kUpdateFallido, kNoActualizado};
+            << 12 << ""
+            << QStringList{"El campo «Consecutivo Actual en Factura de Compra» debe ser un número entero entre 0 y 999999999."};
         QTest::newRow("consecutivo con letras")
-            << 13 << "9a" << QStringList{kAvisoCosteo, "Error inesperado N° 3421…", kUpdateFallido, kNoActualizado};
+            << 13 << "9a"
+            << QStringList{"El campo «Consecutivo Actual en Factura de Venta» debe ser un número entero entre 0 y 999999999."};
         QTest::newRow("consecutivo con signo")
             << 13 << "-4"
             << QStringList{"El consecutivo actual en factura de venta debe ser un número entero entre 0 y 999999999"};
