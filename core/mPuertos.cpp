@@ -43,29 +43,35 @@ void EscribirEnPuerto(Aparato a, const QByteArray& bytes)
 
 void AvisarPuerto(Aparato a, serialport::PortKind kind)
 {
+    const QString aviso = AvisoPuerto(a, kind);
+    if (!aviso.isEmpty())
+        MsgBox(aviso, MsgStyle::Exclamation);
+}
+
+QString AvisoPuerto(Aparato a, serialport::PortKind kind, bool impreso)
+{
     const QString& puerto = textoPuerto(a);
     if (kind == serialport::PortKind::Usable || puerto.trimmed().isEmpty())
-        return;
+        return QString();
     if (sesionAvisada != NumeroDeSesion()) {
         OlvidarAvisosPuertos();
         sesionAvisada = NumeroDeSesion();
     }
     QSet<QString>& ya = avisados[int(a)];
     if (ya.contains(puerto))
-        return;
+        return QString();
     ya.insert(puerto);
     const QString causa = QStringLiteral("el puerto «") + puerto + QStringLiteral("» ") + razon(kind) + QStringLiteral(". ");
     if (a == Aparato::Visor)
-        MsgBox(QStringLiteral("El visor de cliente no se puede usar: ") + causa
-                   + QStringLiteral("Las ventas y las compras siguen sin visor; para usarlo, escriba el puerto correcto en "
-                                    "«Conexión» al iniciar la sesión, o déjelo en blanco si no hay visor."),
-               MsgStyle::Exclamation);
-    else
-        MsgBox(QStringLiteral("La impresora de recibos no se puede usar: ") + causa
-                   + QStringLiteral("El recibo se imprimió sin abrir la gaveta ni cortar el papel; para usarla, escriba el "
-                                    "puerto correcto en «Conexión» al iniciar la sesión, o déjelo en blanco si no hay "
-                                    "impresora de recibos."),
-               MsgStyle::Exclamation);
+        return QStringLiteral("El visor de cliente no se puede usar: ") + causa
+               + QStringLiteral("Las ventas y las compras siguen sin visor; para usarlo, escriba el puerto correcto en "
+                                "«Conexión» al iniciar la sesión, o déjelo en blanco si no hay visor.");
+    // Only a page that went to a printer is said to be printed.
+    return QStringLiteral("La impresora de recibos no se puede usar: ") + causa
+           + (impreso ? QStringLiteral("El recibo se imprimió sin abrir la gaveta ni cortar el papel")
+                      : QStringLiteral("No se abrió la gaveta ni se cortó el papel"))
+           + QStringLiteral("; para usarla, escriba el puerto correcto en «Conexión» al iniciar la sesión, o déjelo en "
+                            "blanco si no hay impresora de recibos.");
 }
 
 void OlvidarAvisosPuertos()

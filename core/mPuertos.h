@@ -22,6 +22,10 @@ void EscribirEnPuerto(Aparato a, const QByteArray& bytes);
 // text; a usable kind says nothing, whether the bytes went out or not, and
 // neither does an empty port.
 void AvisarPuerto(Aparato a, serialport::PortKind kind);
+// The same words, for the caller to show, or "" when there is nothing to
+// tell (anymore). For the receipt printer, impreso says whether the page
+// itself went to a printer.
+QString AvisoPuerto(Aparato a, serialport::PortKind kind, bool impreso = true);
 
 // What was told is forgotten: a new session, or the ports typed again.
 void OlvidarAvisosPuertos();

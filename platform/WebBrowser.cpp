@@ -170,7 +170,7 @@ void WebBrowser::SaveAs()
         savePage(d.selectedFiles().first());
 }
 
-void WebBrowser::Print(bool prompt)
+Impresion WebBrowser::Print(bool prompt)
 {
     if (webtest::installed()) {
         webtest::state().calls.append({QStringLiteral("Print"), prompt, location_});
@@ -181,21 +181,34 @@ void WebBrowser::Print(bool prompt)
             p.setOutputFileName(pdf);
             printPage(p);
         }
-        return;
+        return location_.isEmpty() ? Impresion::SinPagina : Impresion::Hecha;
     }
     if (location_.isEmpty())
-        return;
+        return Impresion::SinPagina;
     QPrinter& p = printer();
     if (prompt) {
         QPrintDialog dlg(&p, this);
         if (dlg.exec() != QDialog::Accepted)
-            return;
+            return Impresion::Cancelada;
     } else {
         const QPrinterInfo def = QPrinterInfo::defaultPrinter();
         if (def.isNull())
-            return;
+            return Impresion::SinImpresora;
         p.setOutputFormat(QPrinter::NativeFormat);
         p.setPrinterName(def.printerName());
     }
+    const bool archivo = p.outputFormat() == QPrinter::PdfFormat;
+    printTarget_ = archivo ? p.outputFileName() : p.printerName();
+    if (!archivo) {
+        // A queue stopped after a fault still takes jobs, to print them
+        // who knows when: the receipt is due now.
+        const QPrinterInfo info = QPrinterInfo::printerInfo(p.printerName());
+        if (!p.isValid() || info.isNull() || info.state() == QPrinter::Error || info.state() == QPrinter::Aborted)
+            return Impresion::Rechazada;
+    }
     printPage(p);
+    // The painter that could not begin leaves the printer in error.
+    if (p.printerState() == QPrinter::Error || p.printerState() == QPrinter::Aborted)
+        return archivo ? Impresion::ArchivoNoEscrito : Impresion::Rechazada;
+    return Impresion::Hecha;
 }

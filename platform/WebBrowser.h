@@ -1,7 +1,6 @@
 // The HTML view of the report windows: shows a report file and runs page
-// setup, save-as and printing on the page shown. Nothing comes back to the
-// caller from the commands; a cancelled dialog or a missing page or printer
-// does nothing.
+// setup, save-as and printing on the page shown. A cancelled dialog or a
+// missing page does nothing; printing says what became of the page.
 #pragma once
 
 #include <QFile>
@@ -14,6 +13,16 @@
 class QPrinter;
 class ReportPage;
 class ReportView;
+
+// What became of a print.
+enum class Impresion {
+    Hecha,             // a printer (or the file chosen in the dialog) took the page
+    Cancelada,         // the print dialog was cancelled
+    SinPagina,         // no page is shown
+    SinImpresora,      // no default printer to print on without a dialog
+    Rechazada,         // the printer is stopped or in error, or did not take the page
+    ArchivoNoEscrito,  // the file chosen in the dialog could not be written
+};
 
 class WebBrowser : public QTextBrowser {
     Q_OBJECT
@@ -41,8 +50,12 @@ public:
 
     void PageSetup();
     void SaveAs();
-    // With the print dialog, or straight to the default printer.
-    void Print(bool prompt);
+    // With the print dialog, or straight to the default printer. Only a
+    // printer that Qt knows to be stopped or that refuses the painter counts
+    // as refused: a queue that drops the job afterwards is not heard of.
+    Impresion Print(bool prompt);
+    // The printer or file the last print went to.
+    QString PrintTarget() const { return printTarget_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -59,6 +72,7 @@ private:
     QFile page_;
     std::function<QString(const QString&)> pageFilter_;
     std::unique_ptr<QPrinter> printer_;  // keeps the page setup between prints
+    QString printTarget_;
 };
 
 namespace webtest {
@@ -71,7 +85,8 @@ struct Call {
 
 // While installed, no dialog opens and no printer is used: every command is
 // recorded. Save-as asks saveAs for the target path ("" is Cancel) and then
-// saves the page there; printing writes the page to pdf when one is named.
+// saves the page there; printing writes the page to pdf when one is named,
+// and a page shown counts as printed.
 void install(std::function<QString(const Call&)> saveAs = {}, const QString& pdf = QString());
 void uninstall();
 bool installed();

@@ -5,6 +5,7 @@
 #include "mFuncionesCajas.h"
 #include "mPuertos.h"
 #include "mReportes.h"
+#include "msgbox.h"
 
 #include <QLabel>
 
@@ -70,10 +71,17 @@ QByteArray ReporteVentaRecibo::CodigosImpresora()
 void ReporteVentaRecibo::bImprimir_Click()
 {
     web->setFocus();
-    // No printer or no port still lets the other steps run; only a port
-    // that names no device is told, once.
-    web->Print(false);
-    EscribirEnPuerto(Aparato::Impresora, CodigosImpresora());
+    // No printer or no port still lets the other steps run. The clerk hears
+    // once of what went wrong: a page that no printer took, and a port that
+    // names no device (once per session).
+    const Impresion impresion = web->Print(false);
+    serialport::PortKind puerto;
+    serialport::WriteFile(DispositivoDe(Aparato::Impresora), CodigosImpresora(), &puerto);
+    QStringList avisos{AvisoNoImpreso(QStringLiteral("El recibo"), impresion, web->PrintTarget(), true),
+                       AvisoPuerto(Aparato::Impresora, puerto, impresion == Impresion::Hecha)};
+    avisos.removeAll(QString());
+    if (!avisos.isEmpty())
+        MsgBox(avisos.join(QStringLiteral("\n\n")), MsgStyle::Exclamation);
 }
 
 void ReporteVentaRecibo::InicializarReporte(const QString& numeroPasado)

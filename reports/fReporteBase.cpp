@@ -2,7 +2,9 @@
 
 #include "Twips.h"
 #include "WebBrowser.h"
+#include "mReportes.h"
 #include "mVentanas.h"
+#include "msgbox.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -96,7 +98,10 @@ void fReporteBase::bGuardar_Click()
 void fReporteBase::bImprimir_Click()
 {
     web->setFocus();
-    web->Print(true);
+    const Impresion impresion = web->Print(true);
+    const QString aviso = AvisoNoImpreso(QStringLiteral("La página"), impresion, web->PrintTarget(), false);
+    if (!aviso.isEmpty())
+        MsgBox(aviso, MsgStyle::Exclamation);
 }
 
 void fReporteBase::bCerrar_Click() { reject(); }

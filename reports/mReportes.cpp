@@ -4,6 +4,7 @@
 #include "ReportView.h"
 #include "ReporteVentaFactura.h"
 #include "ReporteVentaRecibo.h"
+#include "WebBrowser.h"
 #include "adodb.h"
 #include "fVentas.h"
 #include "frmContenedor.h"
@@ -207,6 +208,39 @@ bool AbrirVentaConDetalle(const QString& seleccion, const QString& numero)
            + QStringLiteral(" And ventas.codigo_emp = detalles_facven.codigo_emp") + QStringLiteral(" And ventas.codigo_emp = ")
            + gCodigoEmp;
     return AbrirRecordset(gSQL);
+}
+
+QString AvisoNoImpreso(const QString& que, Impresion r, const QString& destino, bool sinDialogo)
+{
+    QString causa, remedio;
+    switch (r) {
+    case Impresion::Hecha:
+    case Impresion::Cancelada:
+    case Impresion::SinPagina:
+        return QString();
+    case Impresion::SinImpresora:
+        causa = QStringLiteral("este equipo no tiene una impresora predeterminada");
+        remedio = QStringLiteral("Instale la impresora, o elija la predeterminada, en la configuración de impresoras del "
+                                 "sistema y presione «Imprimir» otra vez.");
+        break;
+    case Impresion::Rechazada:
+        causa = QStringLiteral("la impresora «") + destino + QStringLiteral("» está detenida o no aceptó la página");
+        remedio = QStringLiteral("Revise que esté encendida, conectada y habilitada en la configuración de impresoras del "
+                                 "sistema, o elija otra")
+                  + (sinDialogo ? QStringLiteral(" como predeterminada") : QString())
+                  + QStringLiteral(", y presione «Imprimir» otra vez.");
+        break;
+    case Impresion::ArchivoNoEscrito:
+        return que + QStringLiteral(" no se imprimió: no se pudo escribir el archivo «") + destino
+               + QStringLiteral("». Elija otra carpeta u otro nombre y presione «Imprimir» otra vez.");
+    }
+    QString aviso = que + QStringLiteral(" no se imprimió: ") + causa + QStringLiteral(". ") + remedio;
+    // The receipt prints without a dialog; the invoice preview's has one,
+    // with the printers and printing to a PDF file.
+    if (sinDialogo)
+        aviso += QStringLiteral(" Mientras tanto, «Imprimir» en la vista previa de la factura de la venta deja elegir otra "
+                                "impresora o imprimirla en un archivo PDF.");
+    return aviso;
 }
 
 void AbrirVistaFactura(const QString& numero)

@@ -93,6 +93,12 @@ void CerrarPagina(ReportPage& pagina);
 // sales invoice numero joined with its client and lines, one row a line.
 bool AbrirVentaConDetalle(const QString& seleccion, const QString& numero);
 
+// What "Imprimir" tells when the page did not print (que: "El recibo", "La
+// página"), with what to do; "" for a print that went out or was let go.
+// sinDialogo: printed on the default printer, with no dialog to choose.
+enum class Impresion;
+QString AvisoNoImpreso(const QString& que, Impresion r, const QString& destino, bool sinDialogo);
+
 // The openers of the five report windows.
 void AbrirVistaFactura(const QString& numero);
 void AbrirVistaRecibo(const QString& numero);

@@ -12,23 +12,37 @@ packages=(
     mariadb-server mariadb-client
     locales
 )
+# The print server the receipt's tests start on their own socket; only the
+# scheduler, without the drivers and services it recommends.
+lean=(
+    cups-daemon
+)
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
-        missing+=("$p")
-    fi
-done
+missing_of() {
+    local p
+    for p in "$@"; do
+        if ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
+            echo "$p"
+        fi
+    done
+}
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_lean < <(missing_of "${lean[@]}")
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "deps.sh: installing ${missing[*]}"
+echo "deps.sh: installing ${missing[*]} ${missing_lean[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-    echo "deps.sh: run as root to install: ${missing[*]}" >&2
+    echo "deps.sh: run as root to install: ${missing[*]} ${missing_lean[*]}" >&2
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get install -y "${missing[@]}"
+fi
+if [ ${#missing_lean[@]} -gt 0 ]; then
+    apt-get install -y --no-install-recommends "${missing_lean[@]}"
+fi
