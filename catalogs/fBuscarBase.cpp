@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -90,6 +91,9 @@ void fBuscarBase::Lista(int left, int top, int width, int height, const QStringL
     lvw->viewport()->installEventFilter(new DobleClicEnBlanco(lvw, this));
     // The list comes last: criteria, buttons, list.
     OrdenDeTabulacion({Controles(Frame1), {bBuscar, bRestaurar, bCerrar}, {lvw}});
+    // Enter in a criterion searches, as "Buscar Ahora" does.
+    for (QLineEdit* criterio : Frame1->findChildren<QLineEdit*>())
+        connect(criterio, &QLineEdit::returnPressed, bBuscar, &QPushButton::click);
 }
 
 void fBuscarBase::Etiqueta(const QString& texto, QWidget* caja)

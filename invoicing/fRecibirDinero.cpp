@@ -89,6 +89,8 @@ fRecibirDinero::fRecibirDinero(QWidget* parent) : QDialog(parent)
     connect(bCerrar, &QPushButton::clicked, this, [this] { reject(); });
 
     tEfectivo->installEventFilter(this);
+    // Enter shows the change as leaving the box does.
+    connect(tEfectivo, &QLineEdit::returnPressed, this, [this] { tEfectivo_LostFocus(); });
 }
 
 void fRecibirDinero::Mostrar(const QString& monto, QWidget* parent)

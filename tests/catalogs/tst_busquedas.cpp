@@ -268,6 +268,39 @@ private slots:
         QCOMPARE(dlg->lvw->columnTitles().size(), 11);
     }
 
+    // Enter in a criterion searches as "Buscar Ahora" does, in each of the
+    // three dialogs; Enter on a button still presses that button.
+    void enterBusca()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        ::articulos(t);
+        ::terceros(t);
+        fx::Escritorio e;
+        AbrirBuscarArticulos();
+        AbrirBuscarClientes();
+        AbrirBuscarProveedores();
+        const QList<QPair<fBuscarBase*, QString>> dialogos{{VentanaAbierta<fBuscarArticulos>(), "cbCodigo_art"},
+                                                           {VentanaAbierta<fBuscarClientes>(), "tNombre_cli"},
+                                                           {VentanaAbierta<fBuscarProveedores>(), "tNombre_prov"}};
+        for (const auto& [dlg, nombre] : dialogos) {
+            QWidget* caja = fx::hijo<QWidget>(dlg, nombre);
+            QLineEdit* linea = qobject_cast<QLineEdit*>(caja);
+            if (auto* combo = qobject_cast<QComboBox*>(caja))
+                linea = combo->lineEdit();
+            QVERIFY2(linea, qPrintable(nombre));
+            QTest::keyClicks(linea, nombre.startsWith("cb") ? "12" : "MARIANA");
+            QCOMPARE(dlg->lvw->count(), 0);
+            QTest::keyClick(linea, Qt::Key_Return);
+            QVERIFY2(dlg->lvw->count() > 0, qPrintable(nombre));
+            dlg->bRestaurar->click();
+            dlg->bRestaurar->setFocus();
+            QTest::keyClick(dlg->bRestaurar, Qt::Key_Return);
+            QVERIFY(dlg->lvw->count() > 0);  // restored criteria, results kept
+            CerrarVentana(dlg);
+        }
+        QCOMPARE(msgtest::texts(), QStringList());
+    }
+
     // Each drop-down list is refilled from the store when it drops down;
     // "Restaurar Todo" empties the criteria and keeps the results.
     void listasYRestaurar()

@@ -38,6 +38,26 @@ private slots:
         QCOMPARE(d.tCambio->text(), cambio);
     }
 
+    // Enter in the cash box shows the change as leaving it does, and
+    // closes nothing.
+    void enterMuestraElCambio()
+    {
+        fRecibirDinero d;
+        d.tTotal->setText("147");
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.tEfectivo->setFocus();
+        QTest::keyClicks(d.tEfectivo, "100");
+        QTest::keyClick(d.tEfectivo, Qt::Key_Return);
+        QCOMPARE(d.tCambio->text(), QString("Efectivo Insuficiente"));
+        d.tEfectivo->setText("200");
+        QTest::keyClick(d.tEfectivo, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(d.tCambio->text(), QString("53"));
+        QVERIFY(d.isVisible());
+        QVERIFY(d.tEfectivo->hasFocus());
+        QCOMPARE(msgtest::texts(), QStringList());
+    }
+
     // While the cash is short every way of closing is refused: the button,
     // Escape and the close box; once it covers, the button closes.
     void cierreRechazado()
