@@ -55,9 +55,9 @@ QUrl PaginaAyuda()
 {
     QDir d(AppPath());
     for (int i = 0; i < 4; ++i) {
-        const QString readme = d.filePath(QStringLiteral("README.md"));
-        if (QFileInfo::exists(readme))
-            return QUrl::fromLocalFile(readme);
+        const QString ayuda = d.filePath(kAyuda);
+        if (QFileInfo::exists(ayuda))
+            return QUrl::fromLocalFile(ayuda);
         if (!d.cdUp())
             break;
     }
@@ -161,12 +161,13 @@ void frmContenedor::salir_Click() { close(); }
 
 void frmContenedor::calc_Click() { shell::StartCalculator(); }
 
-// There is no help on the web: the shop gets the README or is told why not.
+// There is no help on the web: the shop gets its guide or is told why not.
 void frmContenedor::enlinea_Click()
 {
     const QUrl ayuda = PaginaAyuda();
     if (ayuda.isEmpty())
-        MsgBox(QStringLiteral("No se encontró la ayuda: el archivo README.md no está junto al programa."), MsgStyle::Exclamation);
+        MsgBox(QStringLiteral("No se encontró la ayuda: el archivo ") + kAyuda + QStringLiteral(" no está junto al programa."),
+               MsgStyle::Exclamation);
     else if (!shell::OpenUrl(ayuda))
         MsgBox(QStringLiteral("No se pudo abrir la ayuda ") + ayuda.toLocalFile()
                    + QStringLiteral(": no hay un programa instalado para mostrarla."),

@@ -60,6 +60,8 @@ private:
     QMdiArea* workspace_;
 };
 
-// The help opened by "Ayuda en línea": the README shipped beside the
-// program (or above its build folder); empty when there is none.
+// The help opened by "Ayuda en línea": the Spanish guide installed beside
+// the program (or kept above its build folder, beside the README); empty
+// when there is none.
+inline const QString kAyuda = QStringLiteral("Ayuda.html");
 QUrl PaginaAyuda();

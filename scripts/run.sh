@@ -38,6 +38,7 @@ fi
     --imagenes "$BUILD_DIR/server"
 # install replaces the file, so a copy still running elsewhere is no obstacle.
 install -D -m 755 "$BUILD_DIR/app/tarvik" "$BUILD_DIR/server/tarvik"
+install -m 644 "$BUILD_DIR/app/Ayuda.html" "$BUILD_DIR/server/Ayuda.html"
 if [ -e "$BUILD_DIR/server/Inventario.qln" ]; then
     echo "run.sh: $BUILD_DIR/server/Inventario.qln would be opened first; move it away to use the server" >&2
     exit 1

@@ -402,12 +402,12 @@ private slots:
         QVERIFY(msgtest::calls().isEmpty());
     }
 
-    // Help is the README shipped beside the program (or above its build
-    // folder); without one, or without a program to show it, the clerk is
-    // told why nothing opens.
+    // Help is the Spanish guide installed beside the program (or kept above
+    // its build folder); without one, or without a program to show it, the
+    // clerk is told why nothing opens.
     void helpPage()
     {
-        QFile readme(dir_.path() + "/README.md");
+        QFile readme(dir_.path() + "/Ayuda.html");
         QVERIFY(readme.open(QIODevice::WriteOnly));
         readme.close();
         QDir().mkpath(dir_.path() + "/build/app");
@@ -418,10 +418,31 @@ private slots:
         SetAppPath("/");
         m_->item("enlinea")->trigger();
         QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir_.path() + "/README.md")});
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir_.path() + "/Ayuda.html")});
         QCOMPARE(msgtest::texts(),
-                 QStringList{QString::fromUtf8("No se encontró la ayuda: el archivo README.md no está junto al programa.")});
+                 QStringList{QString::fromUtf8("No se encontró la ayuda: el archivo Ayuda.html no está junto al programa.")});
         QCOMPARE(msgtest::calls()[0].style, MsgStyle::Exclamation);
+    }
+
+    // The build puts the guide beside the program, where "Ayuda en línea"
+    // finds it: a page in Spanish that walks through a clerk's and an
+    // owner's day, the server store and what the program does not do.
+    void helpInstalledBesideTheProgram()
+    {
+        const QString programa = QFileInfo(QStringLiteral(TARVIK_SETUP)).absolutePath();
+        SetAppPath(programa);
+        QCOMPARE(PaginaAyuda(), QUrl::fromLocalFile(programa + "/Ayuda.html"));
+        SetAppPath("/");
+        QFile f(programa + "/Ayuda.html");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString guia = QString::fromUtf8(f.readAll());
+        QVERIFY(guia.contains("<html lang=\"es\">"));
+        for (const char* parte : {"Entrar por primera vez y cambiar la clave", "Los datos de la empresa", "Los rangos de NCF",
+                                  "Los usuarios", "Una venta al contado", "Una venta a crédito", "La ventana del efectivo",
+                                  "El recibo, la factura y la impresora", "Los abonos", "Kardex", "Los reportes del período",
+                                  "Anular y eliminar facturas", "Trabajar con la base de datos en un servidor",
+                                  "Lo que el programa no hace"})
+            QVERIFY2(guia.contains(QString::fromUtf8(parte)), parte);
     }
 
     // The program's icon, not the toolkit's logo, on the main window, on a
