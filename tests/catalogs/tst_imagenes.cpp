@@ -64,12 +64,12 @@ bool prepararTienda(const QString& programa, const teststore::Target& servidor)
 {
     QDir().mkpath(programa);
     QStringList args;
+    // The server's password from the environment, as scripts give it.
+    qputenv("TARVIK_MARIADB_PASSWORD", "");
     if (teststore::mariadb())
         args << "--mariadb"
              << "--host" << teststore::serverHost() << "--port" << QString::number(teststore::serverPort()) << "--user"
              << "root"
-             << "--password"
-             << ""
              << "--database" << servidor.database << "--imagenes" << programa;
     else
         args << "--sqlite" << QDir(programa).filePath("Inventario.qln");

@@ -1,5 +1,7 @@
 #include "TestStore.h"
 
+#include "Claves.h"
+
 #include "StoreSetup.h"
 
 #include <QCoreApplication>
@@ -164,6 +166,12 @@ bool reset(Reusable& r)
         for (const QString& s : semilla)
             if (!q.exec(s))
                 return false;
+        // As the set-up leaves it: the seed's password as its hash.
+        static const QString clave = claves::Cifrar(QStringLiteral("1234")).value_or(QString());
+        q.prepare(QStringLiteral("UPDATE usuarios SET password_usu = ?"));
+        q.addBindValue(clave);
+        if (clave.isEmpty() || !q.exec())
+            return false;
         return q.exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
     });
 }
