@@ -1,4 +1,5 @@
 #include "Cuadros.h"
+#include "FileDialog.h"
 #include "Idioma.h"
 #include "KeyFilter.h"
 #include "Twips.h"
@@ -16,9 +17,13 @@
 #include <QApplication>
 
 #include <clocale>
+#include <sys/stat.h>
 
 int main(int argc, char* argv[])
 {
+    // What the program creates (the files beside the store, the reports
+    // and their folder, a page saved) is for its owner alone.
+    umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     // The application object takes the C library's locale from the
@@ -32,6 +37,8 @@ int main(int argc, char* argv[])
     idioma::UsarEspanol();
     PonerIconoDelPrograma();
 
+    // A file dialog chooses a file, it never renames, deletes or makes one.
+    DialogosDeArchivosSoloLectura();
     // No box takes a NUL or another control character, however it came.
     KeepControlsOutOfEveryBox();
     // Boxes and the wait cursor on the screen.

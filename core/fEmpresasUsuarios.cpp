@@ -1,10 +1,12 @@
 #include "fEmpresasUsuarios.h"
 
+#include "Claves.h"
 #include "Twips.h"
 #include "fOpciones.h"
 #include "mAdministracion.h"
 #include "mFuncionesCajas.h"
 #include "mFunciones_listas.h"
+#include "mSesion.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 #include "textfmt.h"
@@ -361,6 +363,8 @@ bool fEmpresasUsuarios::Guardar(const Seccion& s, const Resguardo& r)
     const auto antes = [&](ado::Connection& cn, ValoresCajas& v) {
         duplicado = false;
         movido.clear();
+        for (auto it = r.valores.cbegin(); it != r.valores.cend(); ++it)
+            v[it.key()] = it.value();
         guardadas = v;
         if (!revisar)
             return true;
@@ -554,7 +558,8 @@ void fEmpresasUsuarios::bActualizarEmpresa_Click()
             r = {{}, QStringLiteral("Select consecutivo_compra, consecutivo_venta from empresas where codigo_emp = ") + codigo,
                  {12, 13}, {QStringLiteral("El consecutivo actual en factura de compra"), QStringLiteral("El consecutivo actual en factura de venta")}};
     }
-    Guardar(empresa(), r);
+    if (Guardar(empresa(), r))
+        ReleerDatosEmpresa();  // the session's company: the next document prints what it says now
 }
 
 void fEmpresasUsuarios::bEliminarEmpresa_Click()
@@ -805,16 +810,31 @@ void fEmpresasUsuarios::bActualizarUsuario_Click()
             return;
         }
     }
-    MsgBox(QStringLiteral("Al usuario se le ha asignado el nivel ") + nivel, MsgStyle::Exclamation);
-    // The password travels as a field value, never inside the statement.
-    gSQL = QStringLiteral("Select * from usuarios Where codigo_emp = ") + empresa;
+    // Stored as a hash: a box that still holds the stored hash keeps it,
+    // anything typed (an empty box too) is hashed. It travels as a field
+    // value, never inside the statement.
     Resguardo r;
+    const QString clave = txtUsuarios[3]->text();
+    if (gModoUsuario != 1 || cargadoUsuario_.value(3) != clave || !claves::EsCifrada(clave)) {
+        const std::optional<QString> hash = claves::Cifrar(clave);
+        if (!hash) {
+            MsgBox(kNoActualizado, MsgStyle::Exclamation);
+            return;
+        }
+        r.valores.insert(3, *hash);
+    }
+    MsgBox(QStringLiteral("Al usuario se le ha asignado el nivel ") + nivel, MsgStyle::Exclamation);
+    gSQL = QStringLiteral("Select * from usuarios Where codigo_emp = ") + empresa;
     if (gModoUsuario == 1) {
         gSQL += QStringLiteral(" And codigo_usu =") + SqlStr(codigo);
         if (cargadoUsuario_.size() < 2 || empresa.toLongLong() != cargadoUsuario_[0].toLongLong() || codigo != cargadoUsuario_[1])
             r.otro = gSQL;
     }
-    Guardar(usuario(), r);
+    if (!Guardar(usuario(), r))
+        return;
+    // Both boxes now hold the stored hash, as after a load.
+    tPassword->setText(txtUsuarios[3]->text());
+    Conexion().flushOldPages();
 }
 
 void fEmpresasUsuarios::bEliminarUsuario_Click()

@@ -16,6 +16,7 @@
 #include "mFuncionesCajas.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
 class QGroupBox;
@@ -117,6 +118,7 @@ private:
         QString actual;          // the counters of the loaded row, as stored now
         QList<int> contadores;   // their boxes, in the order of actual's columns
         QStringList nombres;     // their names in the refusal
+        QHash<int, QString> valores;  // boxes written as these values, not as their texts
     };
     // The buttons of a section after an add (2), an edit (1) or going idle (3).
     static void Modo(const Seccion& s, qint32 modo);

@@ -4,7 +4,6 @@
 #include "fEmpresasUsuarios.h"
 #include "fRetiroRegistros.h"
 #include "frmContenedor.h"
-#include "mAdministracion.h"
 #include "mFuncionesCajas.h"
 #include "mVblesGlobales.h"
 #include "mVentanas.h"
@@ -15,44 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// Before anyone signed in, whoever sits at the sign-in window is nobody yet:
-// only the password of an administrator of the chosen company opens the
-// door. Compared here, exactly: the store's comparison ignores case.
-bool EsClaveDeAdministrador(const QString& clave)
-{
-    if (!EsEnteroValido(gCodigoEmp, kMaxCodigoEmpresa))
-        return false;
-    gSQL = QStringLiteral("Select password_usu From usuarios Where codigo_emp = ") + gCodigoEmp
-           + QStringLiteral(" And nivel_usu = 'Administrador'");
-    if (!AbrirRecordset(gSQL))
-        return false;
-    ado::Recordset& rs = *gRecordset;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        if (!rs.Fields(0).IsNull() && rs.Fields(0).Text() == clave)
-            return true;
-    return false;
-}
-
-}  // namespace
-
-bool PuertaAdministrador()
-{
-    if (gNivelUsu != 0) {
-        MsgBox(QStringLiteral("No tiene los privilegios para ejecurtar la acción"), MsgStyle::Exclamation);
-        return false;
-    }
-    // Masked, as passwords are; Cancel gives "", an answer like any other.
-    const QString clave =
-        InputBox(QStringLiteral("digite la clave de acceso"), QStringLiteral("Clave requerida"), QString(), InputEcho::Masked);
-    if (gSesionIniciada ? clave != gPasswordUsu : !EsClaveDeAdministrador(clave)) {
-        MsgBox(QStringLiteral("Clave incorrecta"));
-        return false;
-    }
-    return true;
-}
 
 fOpciones::fOpciones(QWidget* parent) : QDialog(parent)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mEnganches.h"
+#include "mSesion.h"  // the administrator gate
 
 #include <QDialog>
 
@@ -15,12 +16,6 @@ class QPushButton;
 // key "config", fMenu and the sign-in's costing warning): fOpciones, modal.
 // Once, at start.
 void RegistrarMenusAdministracion();
-
-// The administrator gate: level 0 ("Administrador") and the signed-in
-// user's own password typed again, compared exactly. False after the
-// refusal's message ("No tiene los privilegios para ejecurtar la acción" or
-// "Clave incorrecta"); nothing else is done.
-bool PuertaAdministrador();
 
 class fOpciones : public QDialog {
     Q_OBJECT

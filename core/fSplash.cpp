@@ -1,11 +1,13 @@
 #include "fSplash.h"
 
 #include "AppPath.h"
+#include "Claves.h"
 #include "SerialPort.h"
 #include "Twips.h"
 #include "frmContenedor.h"
 #include "mFuncionesCajas.h"
 #include "mPuertos.h"
+#include "mSesion.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 #include "textfmt.h"
@@ -228,12 +230,7 @@ void fSplash::lstEmpresas_Click()
             return;
         ado::Recordset& rs = *gRecordset;
         gCodigoEmp = rs.Fields(QStringLiteral("codigo_emp")).Text();
-        gNombreEmp = rs.Fields(QStringLiteral("nombre_emp")).Text();
-        gIdentificacionEmp = rs.Fields(QStringLiteral("identificacion_emp")).Text();
-        gDireccionEmp = rs.Fields(QStringLiteral("direccion_emp")).Text();
-        gRegimenEmp = rs.Fields(QStringLiteral("regimen_emp")).Text();
-        for (int i = 1; i <= 6; ++i)
-            gPieFactura[i] = rs.Fields(QStringLiteral("PieFactura%1").arg(i)).Text();
+        CopiarDatosEmpresa(rs);
 
         const QString costeo = rs.Fields(QStringLiteral("costeo_inventario")).Text();
         if (costeo == QLatin1String("PromedioPonderado")) {
@@ -275,7 +272,10 @@ void fSplash::lstUsuarios_Click()
         ado::Recordset& rs = *gRecordset;
         gCodigoUsu = rs.Fields(QStringLiteral("codigo_usu")).Text();
         gNombreUsu = rs.Fields(QStringLiteral("nombre_usu")).Text();
-        gPasswordUsu = rs.Fields(QStringLiteral("password_usu")).Text();
+        // The stored hash; a password kept as typed by an earlier version
+        // is never held here, and becomes a hash at the sign-in.
+        const QString clave = rs.Fields(QStringLiteral("password_usu")).Text();
+        gPasswordUsu = claves::EsCifrada(clave) ? clave : QString();
         const QString nivel = rs.Fields(QStringLiteral("nivel_usu")).Text();
         // Any other word gets the lesser level, never the administrator's.
         gNivelUsu = nivel == QLatin1String("Administrador") ? 0 : 1;
@@ -295,6 +295,7 @@ void fSplash::bContinuar_Click()
         return;
     entrando_ = true;
     bool abrir = false;
+    QString guardada;
     Err.Clear();
     Trap([&] {
         gPuertoCOM = txtCOM->text();
@@ -309,11 +310,13 @@ void fSplash::bContinuar_Click()
         if (!AbrirRecordset(gSQL))
             return;
         ado::Field clave = gRecordset->Fields(QStringLiteral("password_usu"));
-        // Exact, case-sensitive; a Null stored password matches nothing.
-        if (clave.IsNull() || tPassword->text() != clave.Text()) {
+        // Against the stored hash, or exactly (case-sensitive) against a
+        // password kept as typed; a Null stored password matches nothing.
+        if (clave.IsNull() || !claves::Coincide(tPassword->text(), clave.Text())) {
             MsgBox(QStringLiteral("Password Incorrecto"), MsgStyle::Exclamation);
             return;
         }
+        guardada = clave.Text();
         abrir = true;
     });
     // Anything that went wrong here ends the handler without a message.
@@ -321,6 +324,8 @@ void fSplash::bContinuar_Click()
     entrando_ = false;
     if (!abrir)
         return;
+    const QString ahora = RenovarClave(textoSeleccionado(lstUsuarios), guardada, tPassword->text());
+    gPasswordUsu = claves::EsCifrada(ahora) ? ahora : QString();
     gSesionIniciada = true;
     MostrarContenedor();
     EnviarBienvenida();

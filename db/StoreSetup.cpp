@@ -1,5 +1,7 @@
 #include "StoreSetup.h"
 
+#include "Claves.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <functional>
 
 // The SQL lives in a resource of this static library; registering it here
 // also keeps the linker from dropping it.
@@ -179,6 +183,80 @@ int addMissing(QSqlDatabase& db, const QString& engine, const QString& tablesSql
     return added;
 }
 
+// What an SQLite connection of the set-up frees in the file is zeroed.
+const QString kSecureDelete = QStringLiteral("PRAGMA secure_delete=ON");
+
+// The file takes its journal's pages back and empties it: no earlier page
+// stays beside it. A file another program is reading keeps its journal
+// until a later checkpoint.
+void flushJournal(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// The users' passwords still kept as typed (a store of an earlier version,
+// the seed rows), by company and user code.
+struct PlainPassword {
+    QVariant company, user;
+    QString password;
+};
+bool plainPasswords(QSqlDatabase& db, QList<PlainPassword>* out, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT codigo_emp, codigo_usu, password_usu FROM usuarios WHERE password_usu IS NOT NULL"))) {
+        setError(error, q.lastError().text());
+        return false;
+    }
+    while (q.next())
+        if (!claves::EsCifrada(q.value(2).toString()))
+            out->append({q.value(0), q.value(1), q.value(2).toString()});
+    return true;
+}
+
+// Stores each of them as its hash, in the row that still holds it; how
+// many, or -1 with error set. Inside the caller's transaction.
+int hashPasswords(QSqlDatabase& db, const QList<PlainPassword>& plain, QString* error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE usuarios SET password_usu = ? WHERE codigo_emp = ? AND codigo_usu = ? AND password_usu = ?"));
+    for (const PlainPassword& p : plain) {
+        const std::optional<QString> hash = claves::Cifrar(p.password);
+        if (!hash) {
+            setError(error, QStringLiteral("No hay memoria para cifrar las claves de los usuarios"));
+            return -1;
+        }
+        q.addBindValue(*hash);
+        q.addBindValue(p.company);
+        q.addBindValue(p.user);
+        q.addBindValue(p.password);
+        if (!q.exec()) {
+            setError(error, q.lastError().text());
+            return -1;
+        }
+    }
+    return int(plain.size());
+}
+
+// The plain passwords of db hashed in one transaction; how many, or -1.
+int hashPlainPasswords(QSqlDatabase& db, const QList<PlainPassword>& plain, QString* error)
+{
+    if (plain.isEmpty())
+        return 0;
+    if (!db.transaction()) {
+        setError(error, db.lastError().text());
+        return -1;
+    }
+    const int n = hashPasswords(db, plain, error);
+    if (n < 0 || !db.commit()) {
+        if (n >= 0)
+            setError(error, db.lastError().text());
+        db.rollback();
+        return -1;
+    }
+    return n;
+}
+
 }  // namespace
 
 QStringList splitStatements(const QString& script)
@@ -234,9 +312,11 @@ bool createSqliteStore(const QString& path, QString* error)
     }
     // NewOnly is an atomic exclusive create: an existing store is never
     // opened, let alone changed.
+    // For its owner alone: it holds the users' passwords. The files SQLite
+    // puts beside it take its mode.
     {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             setError(error, QFileInfo::exists(path)
                                 ? QStringLiteral("El archivo %1 ya existe; no se modifica").arg(path)
                                 : QStringLiteral("No se puede crear %1: %2").arg(path, f.errorString()));
@@ -259,15 +339,21 @@ bool createSqliteStore(const QString& path, QString* error)
                 if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()
                     || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
                     setError(error, QStringLiteral("No se pudo activar el modo WAL: ") + q.lastError().text());
-                } else if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
+                } else if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON")) || !q.exec(kSecureDelete)) {
                     setError(error, q.lastError().text());
                 } else if (!db.transaction()) {
                     setError(error, db.lastError().text());
                 } else {
-                    ok = runAll(db, statements(QStringLiteral("sqlite"), true), error) && runAll(db, kGatherStatistics, error);
+                    // The seed's password is hashed before anything reaches
+                    // the file.
+                    QList<PlainPassword> plain;
+                    ok = runAll(db, statements(QStringLiteral("sqlite"), true), error) && runAll(db, kGatherStatistics, error)
+                         && plainPasswords(db, &plain, error) && hashPasswords(db, plain, error) >= 0;
                     ok = ok ? db.commit() : (db.rollback(), false);
                     if (!ok && error && error->isEmpty())
                         *error = db.lastError().text();
+                    if (ok)
+                        flushJournal(db);
                 }
                 q.finish();
                 db.close();
@@ -326,6 +412,8 @@ bool createMariaDbDatabase(const QString& host, int port, const QString& user, c
                     setError(error, q.lastError().text());
                 else
                     ok = runAll(db, statements(QStringLiteral("mariadb"), true), error);
+                QList<PlainPassword> plain;
+                ok = ok && plainPasswords(db, &plain, error) && hashPlainPasswords(db, plain, error) >= 0;
                 // Table definitions cannot be rolled back: drop what this call
                 // created rather than leave half a store.
                 if (!ok && !existed) {
@@ -341,7 +429,11 @@ bool createMariaDbDatabase(const QString& host, int port, const QString& user, c
     return ok;
 }
 
-int addMissingSqliteIndexes(const QString& path, QString* error)
+namespace {
+
+// Runs work on the file at path, which must exist, on a connection of its
+// own; -1 when it could not be opened.
+int onFile(const QString& path, QString* error, const std::function<int(QSqlDatabase&)>& work)
 {
     if (!QFileInfo(path).isFile()) {
         setError(error, QStringLiteral("No se encontró el archivo %1").arg(path));
@@ -354,26 +446,36 @@ int addMissingSqliteIndexes(const QString& path, QString* error)
         db.setDatabaseName(path);
         // Read-write but never create: a missing file stays missing.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-        if (!db.open()) {
+        if (!db.open())
             setError(error, db.lastError().text());
-        } else {
-            // A file that is not a database fails the first read and is
-            // left as it was.
-            n = addMissing(db, QStringLiteral("sqlite"),
-                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"),
-                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), QString(),
-                           QStringLiteral("El archivo %1").arg(path), error);
-            if (n >= 0 && !runAll(db, kGatherStatistics, error))
-                n = -1;
-            db.close();
-        }
+        else
+            n = work(db);
+        db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return n;
 }
 
-int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password,
-                             const QString& database, QString* error)
+}  // namespace
+
+int addMissingSqliteIndexes(const QString& path, QString* error)
+{
+    return onFile(path, error, [&](QSqlDatabase& db) {
+        // A file that is not a database fails the first read and is left as
+        // it was.
+        const int n = addMissing(db, QStringLiteral("sqlite"), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"),
+                                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), QString(),
+                                 QStringLiteral("El archivo %1").arg(path), error);
+        return n >= 0 && !runAll(db, kGatherStatistics, error) ? -1 : n;
+    });
+}
+
+namespace {
+
+// Runs work on database of the server, on a connection of its own; -1 when
+// it could not be reached.
+int onDatabase(const QString& host, int port, const QString& user, const QString& password, const QString& database,
+               QString* error, const std::function<int(QSqlDatabase&)>& work)
 {
     if (!validDatabaseName(database)) {
         setError(error, QStringLiteral("Nombre de base de datos no válido: %1").arg(database));
@@ -388,15 +490,25 @@ int addMissingMariaDbIndexes(const QString& host, int port, const QString& user,
             if (!use.exec(QStringLiteral("USE `%1`").arg(database)))
                 setError(error, use.lastError().text());
             else
-                n = addMissing(db, QStringLiteral("mariadb"),
-                               QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
-                               QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ?"),
-                               database, QStringLiteral("La base de datos %1").arg(database), error);
+                n = work(db);
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
     return n;
+}
+
+}  // namespace
+
+int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password,
+                             const QString& database, QString* error)
+{
+    return onDatabase(host, port, user, password, database, error, [&](QSqlDatabase& db) {
+        return addMissing(db, QStringLiteral("mariadb"),
+                          QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
+                          QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ?"),
+                          database, QStringLiteral("La base de datos %1").arg(database), error);
+    });
 }
 
 bool createPictureFolders(const QString& programFolder, QString* error)
@@ -410,6 +522,35 @@ bool createPictureFolders(const QString& programFolder, QString* error)
         }
     }
     return true;
+}
+
+int hashSqlitePasswords(const QString& path, QString* error)
+{
+    return onFile(path, error, [&](QSqlDatabase& db) {
+        QList<PlainPassword> plain;
+        if (!plainPasswords(db, &plain, error))
+            return -1;
+        if (plain.isEmpty())
+            return 0;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("VACUUM")) || !q.exec(kSecureDelete)) {
+            setError(error, q.lastError().text());
+            return -1;
+        }
+        const int n = hashPlainPasswords(db, plain, error);
+        if (n > 0)
+            flushJournal(db);
+        return n;
+    });
+}
+
+int hashMariaDbPasswords(const QString& host, int port, const QString& user, const QString& password,
+                         const QString& database, QString* error)
+{
+    return onDatabase(host, port, user, password, database, error, [&](QSqlDatabase& db) {
+        QList<PlainPassword> plain;
+        return plainPasswords(db, &plain, error) ? hashPlainPasswords(db, plain, error) : -1;
+    });
 }
 
 int mariaDbTableCount(const QString& host, int port, const QString& user, const QString& password,

@@ -7,12 +7,14 @@
 
 namespace tarvikdb {
 
-// Creates the SQLite file with tables, seed rows and statistics. Refuses,
+// Creates the SQLite file, for its owner alone, with tables, seed rows
+// (the password hashed) and statistics. Refuses,
 // touching nothing, when a file is already there; leaves no file behind on
 // failure.
 bool createSqliteStore(const QString& path, QString* error);
 
-// Creates database (letters, digits and '_' only) with tables and seed rows.
+// Creates database (letters, digits and '_' only) with tables and seed rows
+// (the password hashed).
 // With dropFirst an existing database of that name is dropped first;
 // without it a database that already holds tables is refused untouched.
 bool createMariaDbDatabase(const QString& host, int port, const QString& user,
@@ -29,6 +31,16 @@ bool createMariaDbDatabase(const QString& host, int port, const QString& user,
 int addMissingSqliteIndexes(const QString& path, QString* error);
 int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password,
                              const QString& database, QString* error);
+
+// On an existing Tarvik store (checked by the functions above), the users'
+// passwords that an earlier version kept as typed become salted hashes
+// (Claves.h); no other value changes. The local file is first rebuilt
+// (VACUUM), so that no page it freed before keeps an old password, and the
+// rows are then rewritten with what they free zeroed. Returns how many were
+// hashed; -1 with error set, and none hashed, when that failed.
+int hashSqlitePasswords(const QString& path, QString* error);
+int hashMariaDbPasswords(const QString& host, int port, const QString& user, const QString& password,
+                         const QString& database, QString* error);
 
 // Number of tables in database (0 when it does not exist), -1 on error.
 int mariaDbTableCount(const QString& host, int port, const QString& user,

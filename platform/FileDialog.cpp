@@ -2,6 +2,7 @@
 
 #include "AppPath.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
@@ -80,6 +81,7 @@ private:
 void PrepararDialogoArchivos(QFileDialog& d)
 {
     d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setOption(QFileDialog::ReadOnly);
     d.setViewMode(QFileDialog::Detail);
     d.setProxyModel(new EnElIdioma(&d));
     auto* vista = d.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -100,6 +102,34 @@ void PrepararDialogoArchivos(QFileDialog& d)
     h->resizeSection(Modificado, fecha);
     const int columnas = h->sectionSize(Nombre) + h->sectionSize(Tamano) + h->sectionSize(Tipo) + fecha;
     d.installEventFilter(new AnchoDeColumnas(vista, columnas, &d));
+}
+
+namespace {
+
+// Made read-only as it is about to show, whoever made it.
+class SoloLectura : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QFileDialog*>(o))
+                d->setOption(QFileDialog::ReadOnly);
+        return false;
+    }
+};
+
+}  // namespace
+
+void DialogosDeArchivosSoloLectura()
+{
+    static QPointer<SoloLectura> filtro;
+    if (filtro || !QCoreApplication::instance())
+        return;
+    filtro = new SoloLectura(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filtro);
 }
 
 static std::function<QString(const QString&)>& responder()

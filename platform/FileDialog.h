@@ -23,5 +23,10 @@ public:
 // Makes d Qt's own dialog rather than the desktop's, so that it speaks the
 // program's language (Idioma.h): dates with the default locale's month
 // names, where it would take the system's, the files' types in it too, and
-// columns that show their titles and dates whole, all in sight.
+// columns that show their titles and dates whole, all in sight. It is
+// read-only: it chooses a file, and offers no rename, delete or new folder.
 void PrepararDialogoArchivos(QFileDialog& d);
+
+// Every file dialog the program shows from now on, Qt's own inside the
+// print dialog too, opens read-only. Once, at start.
+void DialogosDeArchivosSoloLectura();

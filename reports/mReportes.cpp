@@ -46,9 +46,11 @@ void ArchivoReporte::Crear()
     pendiente_.reserve(kPieza + 4096);
     if (file_.open(QIODevice::WriteOnly))
         return;
-    // A new installation has no folder yet: make it once and try again.
+    // A new installation has no folder yet: make it once, for the owner
+    // alone, and try again.
     if (!QFileInfo::exists(CarpetaReportes())) {
-        if (!QDir().mkpath(CarpetaReportes()))
+        if (!QDir(AppPath()).mkdir(QFileInfo(CarpetaReportes()).fileName(),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             throw ado::Error{ado::err::PathNotFound, QStringLiteral("No se encontró la ruta de acceso: ") + CarpetaReportes()};
         if (file_.open(QIODevice::WriteOnly))
             return;

@@ -9,6 +9,7 @@ packages=(
     libqt6sql6-sqlite libqt6sql6-mysql
     qt6-translations-l10n
     libsqlite3-dev
+    libsodium-dev
     mariadb-server mariadb-client
     locales
 )

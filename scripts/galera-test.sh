@@ -208,7 +208,7 @@ start() {
     done
 
     port=$(cat "$dir/node1/port")
-    if ! "$setup" --mariadb --host 127.0.0.1 --port "$port" --user root --password '' --database Inventario \
+    if ! TARVIK_MARIADB_PASSWORD='' "$setup" --mariadb --host 127.0.0.1 --port "$port" --user root --database Inventario \
             >"$dir/setup.log" 2>&1; then
         cat "$dir/setup.log" >&2
         give_up "$dir" 1 "tarvik-setup failed on node 1"

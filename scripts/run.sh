@@ -33,8 +33,9 @@ fi
 if ! mariadb-admin ping >/dev/null 2>&1; then
     service mariadb start
 fi
-# The copy of the program gets its picture folders beside it.
-"$BUILD_DIR/app/tarvik-setup" --mariadb --host localhost --user root --password '' --database Inventario \
+# The copy of the program gets its picture folders beside it. The server's
+# password goes through the environment (empty here), never the command line.
+TARVIK_MARIADB_PASSWORD='' "$BUILD_DIR/app/tarvik-setup" --mariadb --host localhost --user root --database Inventario \
     --imagenes "$BUILD_DIR/server"
 # install replaces the file, so a copy still running elsewhere is no obstacle.
 install -D -m 755 "$BUILD_DIR/app/tarvik" "$BUILD_DIR/server/tarvik"

@@ -31,8 +31,8 @@ trap 'exit 143' TERM
 export TARVIK_MARIADB_HOST TARVIK_MARIADB_PORT
 echo "test.sh: MariaDB test server on $TARVIK_MARIADB_HOST:$TARVIK_MARIADB_PORT"
 
-"$BUILD_DIR/app/tarvik-setup" --mariadb --host "$TARVIK_MARIADB_HOST" --port "$TARVIK_MARIADB_PORT" \
-    --user root --password '' --database Inventario
+TARVIK_MARIADB_PASSWORD='' "$BUILD_DIR/app/tarvik-setup" --mariadb --host "$TARVIK_MARIADB_HOST" \
+    --port "$TARVIK_MARIADB_PORT" --user root --database Inventario
 
 set +e
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$CTEST_JOBS"

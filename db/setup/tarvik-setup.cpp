@@ -1,11 +1,14 @@
 // tarvik-setup: creates an empty Tarvik store.
 //   tarvik-setup --sqlite PATH [--imagenes FOLDER]
-//   tarvik-setup --mariadb [--host H] [--port P] [--user U] [--password W] [--database D] [--imagenes FOLDER]
-// An existing Tarvik store only gets the indexes it lacks (and a local file
-// fresh statistics), no row is touched; anything else that is already there
-// is refused untouched. The picture folders are made in the program's
-// folder: FOLDER, or for a local store the folder of its file, which the
-// program opens from its own.
+//   tarvik-setup --mariadb [--host H] [--port P] [--user U] [--database D] [--imagenes FOLDER]
+// The server's password comes from TARVIK_MARIADB_PASSWORD or is asked on
+// the terminal; --password W still takes it, in sight of every user of the
+// machine. An existing Tarvik store only gets the indexes it lacks (and a
+// local file fresh statistics) and its users' passwords still kept as typed
+// hashed; no other value is touched; anything else that is already there is
+// refused untouched. The picture folders are made in the program's folder:
+// FOLDER, or for a local store the folder of its file, which the program
+// opens from its own. What it creates is for its owner alone.
 #include "StoreSetup.h"
 
 #include <QCommandLineParser>
@@ -14,21 +17,62 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-// What the set-up did to an existing store; a local file also had its
-// statistics gathered again.
-static QString indicesAgregados(int n, bool estadisticas)
+#include <cstdio>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+// The server's password typed on the terminal, not shown.
+static QString pedirClave(const QString& usuario, const QString& servidor)
 {
-    if (n == 0)
+    QTextStream err(stderr);
+    err << "Contraseña de " << usuario << " en el servidor " << servidor << ": " << Qt::flush;
+    termios antes{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        termios sinEco = antes;
+        sinEco.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+    }
+    QTextStream in(stdin);
+    const QString clave = in.readLine();
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+    err << "\n";
+    return clave;
+}
+
+// What the set-up did to an existing store: the indexes it lacked, a local
+// file's statistics gathered again, the users' passwords still kept as
+// typed hashed.
+static QString hecho(int indices, bool estadisticas, int claves)
+{
+    if (indices == 0 && claves == 0)
         return estadisticas ? QStringLiteral("tiene todos sus índices; se actualizaron sus estadísticas, sin tocar ninguna fila.")
                             : QStringLiteral("tiene todos sus índices, no se modifica.");
-    const QString hecho =
-        n == 1 ? QStringLiteral("se agregó 1 índice que faltaba") : QStringLiteral("se agregaron %1 índices que faltaban").arg(n);
-    return hecho + (estadisticas ? QStringLiteral(" y se actualizaron sus estadísticas") : QString())
-           + QStringLiteral(", sin tocar ninguna fila.");
+    QStringList partes;
+    if (indices == 1)
+        partes << QStringLiteral("se agregó 1 índice que faltaba");
+    else if (indices > 1)
+        partes << QStringLiteral("se agregaron %1 índices que faltaban").arg(indices);
+    if (estadisticas)
+        partes << QStringLiteral("se actualizaron sus estadísticas");
+    if (claves == 1)
+        partes << QStringLiteral("se cifró 1 clave de usuario guardada sin cifrar");
+    else if (claves > 1)
+        partes << QStringLiteral("se cifraron %1 claves de usuarios guardadas sin cifrar").arg(claves);
+    const QString ultima = partes.takeLast();
+    QString texto = partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
+    if (indices == 0)
+        texto = QStringLiteral("tiene todos sus índices; ") + texto;
+    return texto + (claves > 0 ? QStringLiteral(", sin tocar ninguna otra fila.") : QStringLiteral(", sin tocar ninguna fila."));
 }
 
 int main(int argc, char* argv[])
 {
+    // The store, the files SQLite puts beside it and the folders: for the
+    // owner alone.
+    umask(077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvik-setup"));
 
@@ -44,8 +88,12 @@ int main(int argc, char* argv[])
                                   QStringLiteral("3306"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Usuario (root)."), QStringLiteral("usuario"),
                                   QStringLiteral("root"));
-    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Contraseña (vacía)."),
-                                      QStringLiteral("clave"), QString());
+    const QCommandLineOption password(
+        QStringLiteral("password"),
+        QStringLiteral("Contraseña del servidor. ATENCIÓN: cualquier usuario de la máquina la ve en la lista de procesos; "
+                       "mejor póngala en la variable de entorno TARVIK_MARIADB_PASSWORD (vacía si el servidor no la pide). "
+                       "Sin ninguna de las dos se pide en la terminal, sin mostrarla (vacía cuando no hay terminal)."),
+        QStringLiteral("clave"), QString());
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Base de datos (Inventario)."),
                                       QStringLiteral("nombre"), QStringLiteral("Inventario"));
     const QCommandLineOption imagenes(QStringLiteral("imagenes"),
@@ -86,7 +134,12 @@ int main(int argc, char* argv[])
                 err << "No se modifica " << path << ": " << error << "\n";
                 return 1;
             }
-            out << "El archivo " << path << " ya existe; " << indicesAgregados(n, true) << "\n";
+            const int c = tarvikdb::hashSqlitePasswords(path, &error);
+            if (c < 0) {
+                err << "No se cifraron las claves de los usuarios de " << path << ": " << error << "\n";
+                return 1;
+            }
+            out << "El archivo " << path << " ya existe; " << hecho(n, true, c) << "\n";
             return carpetas(programa);
         }
         if (!tarvikdb::createSqliteStore(path, &error)) {
@@ -103,22 +156,38 @@ int main(int argc, char* argv[])
         err << "Puerto no válido: " << p.value(port) << "\n";
         return 2;
     }
+    QString clave;
+    if (p.isSet(password)) {
+        clave = p.value(password);
+        if (!clave.isEmpty())
+            err << "Aviso: la contraseña dada con --password se ve en la lista de procesos; use la variable "
+                   "TARVIK_MARIADB_PASSWORD\n";
+    } else if (qEnvironmentVariableIsSet("TARVIK_MARIADB_PASSWORD")) {
+        clave = qEnvironmentVariable("TARVIK_MARIADB_PASSWORD");
+    } else if (isatty(STDIN_FILENO)) {
+        clave = pedirClave(p.value(user), p.value(host));
+    }
     const QString db = p.value(database);
-    const int tables = tarvikdb::mariaDbTableCount(p.value(host), portNo, p.value(user), p.value(password), db, &error);
+    const int tables = tarvikdb::mariaDbTableCount(p.value(host), portNo, p.value(user), clave, db, &error);
     if (tables < 0) {
         err << "No se pudo conectar con el servidor: " << error << "\n";
         return 1;
     }
     if (tables > 0) {
-        const int n = tarvikdb::addMissingMariaDbIndexes(p.value(host), portNo, p.value(user), p.value(password), db, &error);
+        const int n = tarvikdb::addMissingMariaDbIndexes(p.value(host), portNo, p.value(user), clave, db, &error);
         if (n < 0) {
             err << "No se modifica la base de datos " << db << ": " << error << "\n";
             return 1;
         }
-        out << "La base de datos " << db << " ya existe; " << indicesAgregados(n, false) << "\n";
+        const int c = tarvikdb::hashMariaDbPasswords(p.value(host), portNo, p.value(user), clave, db, &error);
+        if (c < 0) {
+            err << "No se cifraron las claves de los usuarios de la base de datos " << db << ": " << error << "\n";
+            return 1;
+        }
+        out << "La base de datos " << db << " ya existe; " << hecho(n, false, c) << "\n";
         return carpetas(p.value(imagenes));
     }
-    if (!tarvikdb::createMariaDbDatabase(p.value(host), portNo, p.value(user), p.value(password), db, false, &error)) {
+    if (!tarvikdb::createMariaDbDatabase(p.value(host), portNo, p.value(user), clave, db, false, &error)) {
         err << "No se pudo crear la base de datos " << db << ": " << error << "\n";
         return 1;
     }

@@ -270,6 +270,14 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     }
 }
 
+void Connection::flushOldPages()
+{
+    if (engine_ != Engine::SQLite || depth_ > 0 || !database().isOpen())
+        return;
+    QSqlQuery q(database());
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
 void Connection::execRaw(const QString& sql)
 {
     QElapsedTimer waited;

@@ -64,6 +64,13 @@ public:
     // rolls back. For an error shown to the user while a unit is open.
     void AbortUnit();
 
+    // After a secret was written over: the local file takes its journal's
+    // pages back and empties it, so that no earlier page that held the old
+    // value stays in the file or beside it (what a change frees is zeroed).
+    // Outside a unit; a file that another workstation is reading keeps its
+    // journal until a later checkpoint. The server keeps its own files.
+    void flushOldPages();
+
     QSqlDatabase database() const;
     const Catalog& catalog() const { return catalog_; }
     // Whether table has a column rowid that numbers its rows in the order

@@ -353,11 +353,14 @@ QString busyTimeout(int seconds) { return QStringLiteral("PRAGMA busy_timeout=%1
 
 QStringList sessionStatements()
 {
-    // The statistics gathered when the file is let go read this many rows
-    // of an index: enough to tell the indexes apart, quick on any store.
+    // What a change frees in the file is zeroed, not left there to be read
+    // (an old password above all). The statistics gathered when the file is
+    // let go read this many rows of an index: enough to tell the indexes
+    // apart, quick on any store.
     return {QStringLiteral("PRAGMA journal_mode=WAL"),
             QStringLiteral("PRAGMA synchronous=FULL"),
             QStringLiteral("PRAGMA foreign_keys=ON"),
+            QStringLiteral("PRAGMA secure_delete=ON"),
             busyTimeout(Connection::kLockWaitSeconds),
             QStringLiteral("PRAGMA analysis_limit=1000")};
 }

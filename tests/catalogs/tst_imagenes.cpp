@@ -2,6 +2,7 @@
 // program, and the picture dialogs of the article, client and supplier
 // windows, which start in them; Qt's real file dialog is opened and read.
 #include "AppPath.h"
+#include "FileDialog.h"
 #include "Escritorio.h"
 #include "Procesos.h"
 #include "Prueba.h"
@@ -11,6 +12,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTreeView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,19 +35,28 @@ struct Apertura {
     QString nombre;
 };
 
-// Clicks the button, reads the file dialog it opens, then picks the file
-// named (or cancels with none).
+// Clicks the window's "..." button and hands the file dialog it opens to
+// usar, which must close it.
+void enElDialogo(QWidget* ventana, const std::function<void(QFileDialog*)>& usar)
+{
+    int intentos = 0;
+    std::function<void()> buscar = [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (d)
+            usar(d);
+        else if (++intentos < 100)
+            QTimer::singleShot(20, buscar);
+    };
+    QTimer::singleShot(0, buscar);
+    fx::hijo<QPushButton>(ventana, "bBuscarImagen")->click();
+}
+
+// Reads the file dialog the button opens, then picks the file named (or
+// cancels with none).
 Apertura abrirDialogo(QWidget* ventana, const QString& elegir = QString())
 {
     Apertura a;
-    int intentos = 0;
-    std::function<void()> leer = [&] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            if (++intentos < 100)
-                QTimer::singleShot(20, leer);
-            return;
-        }
+    enElDialogo(ventana, [&](QFileDialog* d) {
         a.vista = true;
         a.carpeta = d->directory().absolutePath();
         a.nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
@@ -52,9 +66,7 @@ Apertura abrirDialogo(QWidget* ventana, const QString& elegir = QString())
             d->selectFile(elegir);
             static_cast<QDialog*>(d)->accept();  // the dialog's own Open
         }
-    };
-    QTimer::singleShot(0, leer);
-    fx::hijo<QPushButton>(ventana, "bBuscarImagen")->click();
+    });
     return a;
 }
 
@@ -64,12 +76,12 @@ bool prepararTienda(const QString& programa, const teststore::Target& servidor)
 {
     QDir().mkpath(programa);
     QStringList args;
+    // The server's password from the environment, as scripts give it.
+    qputenv("TARVIK_MARIADB_PASSWORD", "");
     if (teststore::mariadb())
         args << "--mariadb"
              << "--host" << teststore::serverHost() << "--port" << QString::number(teststore::serverPort()) << "--user"
              << "root"
-             << "--password"
-             << ""
              << "--database" << servidor.database << "--imagenes" << programa;
     else
         args << "--sqlite" << QDir(programa).filePath("Inventario.qln");
@@ -161,6 +173,100 @@ private slots:
         QCOMPARE(a.carpeta, QDir(programa).absolutePath());
         QCOMPARE(a.nombre, QString());
         CerrarVentana(&w);
+    }
+
+    // The dialog chooses a file and changes none: on the store itself its
+    // context menu offers no rename, delete or new folder, and the actions
+    // and keys behind them leave the folder as it was.
+    void dialogChangesNoFile()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        const QString programa = dir_.filePath("solo-lectura");
+        QVERIFY(prepararTienda(programa, t));
+        SetAppPath(programa);
+        // The local store, or with the server's a picture beside the program.
+        const QString archivo = QDir(programa).filePath(teststore::mariadb() ? "foto.png" : "Inventario.qln");
+        if (teststore::mariadb())
+            QVERIFY(QImage(2, 2, QImage::Format_RGB32).save(archivo));
+        const auto leer = [&] {
+            QFile f(archivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = leer();
+        const QStringList carpeta = QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        fArticulos& w = Ventana<fArticulos>();
+        w.show();
+
+        bool vista = false, soloLectura = false, menu = false;
+        QStringList ofrecidas;  // what would change a file, enabled
+        // A question about deleting would be answered Yes, as a clerk might.
+        QTimer siAtodo;
+        QObject::connect(&siAtodo, &QTimer::timeout, [] {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                m->button(QMessageBox::Yes) ? m->button(QMessageBox::Yes)->click() : m->accept();
+        });
+        siAtodo.start(50);
+        enElDialogo(&w, [&](QFileDialog* d) {
+            vista = true;
+            soloLectura = d->testOption(QFileDialog::ReadOnly);
+            d->setDirectory(programa);
+            auto* archivos = d->findChild<QFileSystemModel*>();
+            auto* lista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QModelIndex i;
+            for (int n = 0; n < 200 && archivos && lista; ++n) {
+                i = d->proxyModel() ? d->proxyModel()->mapFromSource(archivos->index(archivo)) : archivos->index(archivo);
+                if (i.isValid() && lista->visualRect(i).isValid())
+                    break;
+                QTest::qWait(20);
+            }
+            if (!i.isValid()) {
+                d->reject();
+                return;
+            }
+            lista->setCurrentIndex(i);
+            QTimer::singleShot(0, [&] {
+                if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    menu = true;
+                    for (QAction* a : m->actions())
+                        if (a->isEnabled() && a->isVisible()
+                            && QStringList{"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}.contains(a->objectName()))
+                            ofrecidas << a->text();
+                    m->close();
+                }
+            });
+            emit lista->customContextMenuRequested(lista->visualRect(i).center());
+            QTest::keyClick(lista, Qt::Key_Delete);
+            QTest::keyClick(lista, Qt::Key_F2);
+            for (QAction* a : d->findChildren<QAction*>())
+                if (a->objectName() == "qt_delete_action" || a->objectName() == "qt_new_folder_action")
+                    a->trigger();
+            d->reject();
+        });
+        siAtodo.stop();
+        CerrarVentana(&w);
+        QVERIFY(vista);
+        QVERIFY(soloLectura);
+        QVERIFY(menu);
+        QCOMPARE(ofrecidas, QStringList());
+        QCOMPARE(leer(), antes);
+        QCOMPARE(QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), carpeta);
+    }
+
+    // Qt's own file dialogs, such as the one behind the print dialog's
+    // "..." button, open read-only too.
+    void dialogosDeQtSoloLectura()
+    {
+        DialogosDeArchivosSoloLectura();
+        bool soloLectura = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                soloLectura = d->testOption(QFileDialog::ReadOnly);
+                d->reject();
+            }
+        });
+        QFileDialog::getSaveFileName(nullptr, "Imprimir a un archivo", dir_.path(), QString(), nullptr,
+                                     QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        QVERIFY(soloLectura);
     }
 };
 

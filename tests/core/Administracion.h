@@ -2,6 +2,7 @@
 // their lines and payments written directly, and the signed-in values.
 #pragma once
 
+#include "Claves.h"
 #include "TestStore.h"
 #include "mVblesGlobales.h"
 #include "msgbox.h"
@@ -68,6 +69,14 @@ inline void factura(const teststore::Target& t, bool ventas, int emp, int numero
                               .arg(emp));
 }
 
+// Whether the user's stored password is a hash of clave, never clave as
+// typed.
+inline bool claveGuardada(const teststore::Target& t, const QString& donde, const QString& clave)
+{
+    const QString v = teststore::scalarRaw(t, "SELECT password_usu FROM usuarios WHERE " + donde).toString();
+    return claves::EsCifrada(v) && claves::Coincide(clave, v);
+}
+
 inline int contar(const teststore::Target& t, const QString& tabla, const QString& donde = "1=1")
 {
     return teststore::scalarRaw(t, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabla, donde)).toInt();
@@ -84,16 +93,28 @@ inline QString facturas(const teststore::Target& t, bool ventas, int emp)
         .arg(contar(t, ventas ? "Fact_xCobrar" : "Fact_xPagar", w));
 }
 
-// The seed administrator of company 1 signed in.
+// The seed administrator of company 1 signed in, with the level and the
+// password given, which the store holds too when it is open: the gate reads
+// them from there.
 inline void sesion(int nivel = 0, const QString& clave = "1234")
 {
     gCodigoEmp = "1";
     gNombreEmp = "EMPRESA PRINCIPAL";
     gCodigoUsu = "1";
     gNombreUsu = "ADMINISTRADOR";
-    gPasswordUsu = clave;
+    const std::optional<QString> hash = claves::Cifrar(clave);
+    QVERIFY(hash);
+    gPasswordUsu = *hash;
     gNivelUsu = nivel;
     gSesionIniciada = true;
+    if (!gConexion || !gConexion->isOpen())
+        return;
+    ado::Recordset rs;
+    rs.Open("Select * from usuarios Where codigo_emp = 1 And codigo_usu = '1'", Conexion());
+    QCOMPARE(rs.RecordCount(), 1);
+    rs.Fields("password_usu").setValue(*hash);
+    rs.Fields("nivel_usu").setValue(nivel == 0 ? "Administrador" : "Asistente");
+    rs.Update();
 }
 
 // Message boxes answered: questions by respuesta, the password prompt by

@@ -102,9 +102,8 @@ private slots:
         QFETCH(QString, respuesta);
         QFETCH(bool, pasa);
         QFETCH(QStringList, mensajes);
-        gNivelUsu = nivel;
-        gPasswordUsu = clave;
-        gSesionIniciada = true;
+        TESTSTORE_OPEN_FRESH(t);
+        adm::sesion(nivel, clave);
         adm::responder(MsgResult::Yes, respuesta);
         QCOMPARE(PuertaAdministrador(), pasa);
         const auto& c = msgtest::calls();
@@ -333,11 +332,11 @@ private slots:
         adm::responder(MsgResult::Yes, "mala");
         w.bEliminarEmpresa->click();
         QCOMPARE(adm::mensajes(), QStringList{"Clave incorrecta"});
-        gNivelUsu = 1;
+        adm::sesion(1);
         adm::responder();
         w.bEliminarEmpresa->click();
         QCOMPARE(adm::mensajes(), QStringList{kPrivilegios});
-        gNivelUsu = 0;
+        adm::sesion();
 
         // No: the boxes are emptied, nothing deleted.
         adm::responder(MsgResult::No);
@@ -416,10 +415,28 @@ private slots:
         msgtest::clear();
         w.bActualizarUsuario->click();
         QCOMPARE(adm::mensajes(), QStringList{"Al usuario se le ha asignado el nivel Administrador"});
-        QCOMPARE(teststore::queryRaw(t, "SELECT password_usu, nivel_usu FROM usuarios WHERE codigo_usu = '5'")[0],
-                 (QVariantList{"Nueva' OR '1'='1", "Administrador"}));
+        QCOMPARE(teststore::scalarRaw(t, "SELECT nivel_usu FROM usuarios WHERE codigo_usu = '5'").toString(), QString("Administrador"));
+        QVERIFY(adm::claveGuardada(t, "codigo_usu = '5'", "Nueva' OR '1'='1"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT password_usu FROM usuarios WHERE codigo_usu = '6'").toString(), QString("otra"));
         QCOMPARE(gModoUsuario, 3);
+        // Both masked boxes hold the stored hash, and a save that leaves
+        // them alone keeps it.
+        const QString hash = teststore::scalarRaw(t, "SELECT password_usu FROM usuarios WHERE codigo_usu = '5'").toString();
+        QCOMPARE(w.txtUsuarios[3]->text(), hash);
+        QCOMPARE(w.tPassword->text(), hash);
+        QCOMPARE(w.txtUsuarios[3]->echoMode(), QLineEdit::Password);
+        w.bEditarUsuario->click();
+        escribir(w.txtUsuarios[2], "PEDRO J");
+        w.bActualizarUsuario->click();
+        QCOMPARE(teststore::queryRaw(t, "SELECT nombre_usu, password_usu FROM usuarios WHERE codigo_usu = '5'")[0],
+                 (QVariantList{"PEDRO J", hash}));
+        // A password an earlier version kept as typed is hashed by any save.
+        adm::elegir(w.lstUsuarios, "JUAN");
+        QCOMPARE(w.txtUsuarios[3]->text(), QString("otra"));
+        w.bEditarUsuario->click();
+        w.bActualizarUsuario->click();
+        QVERIFY(adm::claveGuardada(t, "codigo_usu = '6'", "otra"));
+        msgtest::clear();
 
         // A new user; a wrong confirmation is told before a missing level.
         w.bAdicionarUsuario->click();
@@ -445,8 +462,9 @@ private slots:
         msgtest::clear();
         w.bActualizarUsuario->click();
         QCOMPARE(adm::mensajes().size(), 1);
-        QCOMPARE(teststore::queryRaw(t, "SELECT codigo_emp, nombre_usu, password_usu, nivel_usu FROM usuarios WHERE codigo_usu = '7'"),
-                 (QList<QVariantList>{{2, "LUISA", "x", "Asistente"}}));
+        QCOMPARE(teststore::queryRaw(t, "SELECT codigo_emp, nombre_usu, nivel_usu FROM usuarios WHERE codigo_usu = '7'"),
+                 (QList<QVariantList>{{2, "LUISA", "Asistente"}}));
+        QVERIFY(adm::claveGuardada(t, "codigo_usu = '7'", "x"));
         QCOMPARE(adm::textos(w.lstUsuarios).size(), 3);
 
         // Box 0 falls back to the company's code, or "0" with none.
@@ -678,6 +696,7 @@ private slots:
     {
         QFETCH(QString, tecleada);
         QFETCH(bool, pasa);
+        TESTSTORE_OPEN_FRESH(t);
         adm::sesion();
         msgtest::uninstall();
         QString titulo, texto, inicial;
@@ -696,7 +715,7 @@ private slots:
                 botones = b->standardButtons();
             QTest::keyClicks(caja, tecleada);
             // A wrong password is answered by a box of its own.
-            if (tecleada != gPasswordUsu)
+            if (tecleada != "1234")
                 QTimer::singleShot(0, [] {
                     if (auto* m = QApplication::activeModalWidget())
                         QTest::keyClick(m, Qt::Key_Return);
@@ -821,9 +840,11 @@ private slots:
         else if (seccion == 1)
             QCOMPARE(teststore::queryRaw(t, "SELECT prefijo, id_sucursal FROM ncfs WHERE descripcion = 'CONSUMIDOR'"),
                      (QList<QVariantList>{{"B02", "1"}}));
-        else
-            QCOMPARE(teststore::queryRaw(t, "SELECT codigo_emp, nombre_usu, password_usu FROM usuarios WHERE codigo_usu = '9'"),
-                     (QList<QVariantList>{{1, "ANA", "x"}}));
+        else {
+            QCOMPARE(teststore::queryRaw(t, "SELECT codigo_emp, nombre_usu FROM usuarios WHERE codigo_usu = '9'"),
+                     (QList<QVariantList>{{1, "ANA"}}));
+            QVERIFY(adm::claveGuardada(t, "codigo_usu = '9'", "x"));
+        }
         QVERIFY(adicionar[seccion]->isEnabled() && !actualizar[seccion]->isEnabled());
     }
 

@@ -5,6 +5,7 @@
 // or another copy of the program working its own window.
 #include "../catalogs/Escritorio.h"
 #include "Administracion.h"
+#include "Claves.h"
 #include "Procesos.h"
 #include "Prueba.h"
 #include "fArticulos.h"
@@ -214,6 +215,14 @@ QString valor(const Target& t, Registro r, bool otro)
     return teststore::scalarRaw(t, QString("SELECT %1 FROM %2 WHERE %3").arg(otro ? c.otro : c.este, c.tabla, c.donde)).toString();
 }
 
+// Whether the other workstation's column holds texto: a password as its
+// hash, or as typed where it was written directly.
+bool guarda(const Target& t, Registro r, const QString& texto)
+{
+    const QString v = valor(t, r, true);
+    return r == Usuario ? claves::Coincide(texto, v) : v == texto;
+}
+
 // The other copy of the program: opens its own window on the record,
 // changes the other column and stores it.
 int Estacion(const QStringList& args)
@@ -274,13 +283,13 @@ private slots:
             teststore::execRaw(t, QString("UPDATE %1 SET %2 = '%3' WHERE %4").arg(c.tabla, c.otro, c.deOtra, c.donde));
         }
         const Campos c = campos(r);
-        QCOMPARE(valor(t, r, true), QString(c.deOtra));
+        QVERIFY2(guarda(t, r, c.deOtra), qPrintable(valor(t, r, true)));
 
         msgtest::clear();
         p.escribirCampo(false);
         p.guardar();
         QCOMPARE(sinAvisos(msgtest::texts()), QStringList{kConflicto});
-        QCOMPARE(valor(t, r, true), QString(c.deOtra));
+        QVERIFY2(guarda(t, r, c.deOtra), qPrintable(valor(t, r, true)));
         QCOMPARE(valor(t, r, false), antes);
         QCOMPARE(p.caja(false)->text(), QString(c.deEsta));
         QVERIFY(p.editando());
@@ -292,7 +301,7 @@ private slots:
         otra.escribirCampo(false);
         otra.guardar();
         QCOMPARE(sinAvisos(msgtest::texts()), QStringList());
-        QCOMPARE(valor(t, r, true), QString(c.deOtra));
+        QVERIFY2(guarda(t, r, c.deOtra), qPrintable(valor(t, r, true)));
         QCOMPARE(valor(t, r, false), QString(c.deEsta));
     }
 

@@ -378,7 +378,7 @@ private slots:
         elegir(s->lstUsuarios, "CAJERO");
         QCOMPARE(gCodigoUsu, QString("21"));
         QCOMPARE(gNombreUsu, QString("CAJERO"));
-        QCOMPARE(gPasswordUsu, QString("Abc"));
+        QCOMPARE(gPasswordUsu, QString());  // kept as typed: never held
         QCOMPARE(gNivelUsu, 1);
         elegir(s->lstUsuarios, "JEFE");
         QCOMPARE(gNivelUsu, 0);

@@ -1,5 +1,6 @@
 // The store's declarations, checked with plain Qt SQL on a fresh store.
 // TARVIK_STORE_TEST: runs once on SQLite and once on MariaDB.
+#include "Claves.h"
 #include "StoreSetup.h"
 #include "TestStore.h"
 
@@ -308,8 +309,11 @@ void tst_schema::seedRows()
     QCOMPARE(joinedRows(shared_, "SELECT codigo_emp, nombre_emp, costeo_inventario, consecutivo_compra, "
                                  "consecutivo_venta, desde_ncf, hasta_ncf, consecutivo_ncf FROM empresas"),
              QStringList{"1|EMPRESA PRINCIPAL|PromedioPonderado|0|0|0|0|0"});
-    QCOMPARE(joinedRows(shared_, "SELECT * FROM usuarios"),
-             QStringList{"1|1|ADMINISTRADOR|1234|Administrador"});
+    QCOMPARE(joinedRows(shared_, "SELECT codigo_emp, codigo_usu, nombre_usu, nivel_usu FROM usuarios"),
+             QStringList{"1|1|ADMINISTRADOR|Administrador"});
+    // The password "1234", as its hash only.
+    const QString clave = teststore::scalarRaw(shared_, "SELECT password_usu FROM usuarios").toString();
+    QVERIFY2(claves::EsCifrada(clave) && claves::Coincide("1234", clave), qPrintable(clave));
     QCOMPARE(joinedRows(shared_, "SELECT codigo_cli, nombre_cli FROM CLIENTES"), QStringList{"0|CLIENTE GENERICO"});
     QCOMPARE(joinedRows(shared_, "SELECT codigo_prov, nombre_prov FROM PROVEEDORES"),
              QStringList{"0|PROVEEDOR GENERICO"});

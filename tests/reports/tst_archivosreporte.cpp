@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -76,7 +77,8 @@ private slots:
     }
 
     // Deleted and written anew on every run; the folder is made when
-    // missing; a folder that cannot be made fails through the trap.
+    // missing, for its owner alone; a folder that cannot be made fails
+    // through the trap.
     void archivo()
     {
         QVERIFY(!QDir(dir.filePath("Reportes")).exists());
@@ -88,6 +90,8 @@ private slots:
                 f.Cerrar();
             }));
         }
+        QCOMPARE(QFileInfo(dir.filePath("Reportes")).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile r(dir.filePath("Reportes/ReporteVentas.htm"));
         QVERIFY(r.open(QIODevice::ReadOnly));
         QCOMPARE(r.readAll(), QByteArray("Art\xed" "culo &#8364;"));

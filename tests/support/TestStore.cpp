@@ -1,9 +1,11 @@
 #include "TestStore.h"
 
+#include "Claves.h"
 #include "StoreSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -164,6 +166,12 @@ bool reset(Reusable& r)
         for (const QString& s : semilla)
             if (!q.exec(s))
                 return false;
+        // As the set-up leaves it: the seed's password as its hash.
+        static const QString clave = claves::Cifrar(QStringLiteral("1234")).value_or(QString());
+        q.prepare(QStringLiteral("UPDATE usuarios SET password_usu = ?"));
+        q.addBindValue(clave);
+        if (clave.isEmpty() || !q.exec())
+            return false;
         return q.exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
     });
 }
@@ -279,6 +287,34 @@ void execRaw(const Target& t, const QString& sql)
     QString error;
     if (!tryExecRaw(t, sql, &error))
         fail(QStringLiteral("execRaw failed: %1\n  %2").arg(error, sql));
+}
+
+QByteArray fileBytes(const Target& t)
+{
+    QByteArray all;
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+        QFile f(t.sqlitePath + QLatin1String(side));
+        if (f.open(QIODevice::ReadOnly))
+            all += f.readAll();
+    }
+    return all;
+}
+
+void execRawAsBefore(const Target& t, const QStringList& sql)
+{
+    QString error, failed;
+    const bool ok = withRaw(t, &error, [&](QSqlQuery& q) {
+        if (t.database.isEmpty() && !q.exec(QStringLiteral("PRAGMA secure_delete=OFF")))
+            return false;
+        for (const QString& s : sql)
+            if (!q.exec(s)) {
+                failed = s;
+                return false;
+            }
+        return true;
+    });
+    if (!ok)
+        fail(QStringLiteral("execRawAsBefore failed: %1\n  %2").arg(error, failed));
 }
 
 QList<Row> rowsRaw(const Target& t, const QString& sql)

@@ -45,9 +45,17 @@ void openOn(ado::Connection& cn, const Target& t);
 // own ASCII NOCASE, so keep non-ASCII text out of fixture keys.
 void execRaw(const Target& t, const QString& sql);                           // fails the test on error
 bool tryExecRaw(const Target& t, const QString& sql, QString* error = nullptr);  // refusal expected
+// The statements run as an earlier version of the program ran them, on a
+// library built without secure deletion: what the local file frees stays
+// in it. Fails the test on error.
+void execRawAsBefore(const Target& t, const QStringList& sql);
 QList<QVariantList> queryRaw(const Target& t, const QString& sql);           // fails the test on error
 QVariant scalarRaw(const Target& t, const QString& sql);                      // first column of first row
 QStringList columnsRaw(const Target& t, const QString& table);               // names as "Select *" gives them
+
+// The bytes of a local store t and of the files SQLite keeps beside it,
+// for checking what anyone who reads them could find there.
+QByteArray fileBytes(const Target& t);
 
 // A stored row read by column name, so a check says which column it means.
 // Names compare without case (the engines spell them as the query did or as
