@@ -1,11 +1,11 @@
 // tarvik-setup: creates an empty Tarvik store.
 //   tarvik-setup --sqlite PATH [--imagenes FOLDER]
 //   tarvik-setup --mariadb [--host H] [--port P] [--user U] [--password W] [--database D] [--imagenes FOLDER]
-// An existing Tarvik store only gets the indexes it lacks (and a local file
-// fresh statistics), no row is touched; anything else that is already there
-// is refused untouched. The picture folders are made in the program's
-// folder: FOLDER, or for a local store the folder of its file, which the
-// program opens from its own.
+// An existing Tarvik store only gets the tables and indexes it lacks (and a
+// local file fresh statistics), no row is touched; anything else that is
+// already there is refused untouched. The picture folders are made in the
+// program's folder: FOLDER, or for a local store the folder of its file,
+// which the program opens from its own.
 #include "StoreSetup.h"
 
 #include <QCommandLineParser>
@@ -19,10 +19,11 @@
 static QString indicesAgregados(int n, bool estadisticas)
 {
     if (n == 0)
-        return estadisticas ? QStringLiteral("tiene todos sus índices; se actualizaron sus estadísticas, sin tocar ninguna fila.")
-                            : QStringLiteral("tiene todos sus índices, no se modifica.");
-    const QString hecho =
-        n == 1 ? QStringLiteral("se agregó 1 índice que faltaba") : QStringLiteral("se agregaron %1 índices que faltaban").arg(n);
+        return estadisticas
+                   ? QStringLiteral("tiene todas sus tablas e índices; se actualizaron sus estadísticas, sin tocar ninguna fila.")
+                   : QStringLiteral("tiene todas sus tablas e índices, no se modifica.");
+    const QString hecho = n == 1 ? QStringLiteral("se agregó 1 tabla o índice que faltaba")
+                                 : QStringLiteral("se agregaron %1 tablas o índices que faltaban").arg(n);
     return hecho + (estadisticas ? QStringLiteral(" y se actualizaron sus estadísticas") : QString())
            + QStringLiteral(", sin tocar ninguna fila.");
 }
