@@ -171,6 +171,11 @@ void fKardex::CambioCodigo()
 
 void fKardex::RecibirRetirar(int index)
 {
+    if (pendiente_.activa()) {
+        if (pendiente_.Resolver().estado != DestinoMarca::Estado::Desconocido)
+            CambioCodigo();
+        return;
+    }
     const QString texto = tCantidadArticulos->text().trimmed();
     if (!IsPlainNumber(texto))
         return;
@@ -203,8 +208,17 @@ void fKardex::RecibirRetirar(int index)
     if (!movimiento.isEmpty()) {
         // The article row of the code shown, looked up again: other windows
         // may have replaced the shared query since the card was loaded.
-        if (AbrirRecordset(QStringLiteral("select * from Articulos Where codigo_art = ") + SqlStr(tCodigo_art->text())))
-            ActualizarInventario(cantidad, precio, movimiento, concepto, OrigenMovimiento::Kardex);
+        const QString codigo = tCodigo_art->text();
+        const QString marca = NuevaMarca();
+        if (AbrirRecordset(QStringLiteral("select * from Articulos Where codigo_art = ") + SqlStr(codigo))
+            && !MoverEnUnidad(cantidad, precio, movimiento, concepto, OrigenMovimiento::Kardex, marca)) {
+            const QString trabajo =
+                (movimiento == EntradaArticulos() ? QStringLiteral("el ingreso de ") : QStringLiteral("el retiro de ")) + n
+                + QStringLiteral(" unidades del artículo %1");
+            if (pendiente_.Retener(marca, {trabajo, codigo, false, caption}))
+                return;
+            ControlErrores();
+        }
     }
     CambioCodigo();
 }

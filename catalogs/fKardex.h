@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mCatalogos.h"
+#include "mUnidad.h"
 
 #include <QWidget>
 
@@ -41,6 +42,8 @@ public:
     void LimpiarArticulo();
     // The load of the card: movements, header and picture of the code.
     void CambioCodigo();
+    // A receipt or withdrawal by hand; first, a movement of this card whose
+    // commit went unconfirmed is looked for, and the press ends there.
     void RecibirRetirar(int index);
 
     void alActivar() override;
@@ -53,6 +56,7 @@ protected:
 private:
     QSize diseno_;
     bool mostrada_ = false;
+    UnidadPendiente pendiente_;
 };
 
 // True while the article window is open and shown, minimised included.

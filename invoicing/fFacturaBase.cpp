@@ -885,6 +885,39 @@ void fFacturaBase::MarcarAplicada()
     BloquearEncabezado();
 }
 
+void fFacturaBase::MostrarAplicada(const QString& numero)
+{
+    MostrarFactura(numero);
+    EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));
+}
+
+bool fFacturaBase::RetenerPendiente(Pendiente tipo, const QString& marca)
+{
+    const bool aplicar = tipo == Pendiente::Aplicar;
+    if (!pendiente_.Retener(marca, {aplicar ? QStringLiteral("la factura %1") : QStringLiteral("la anulación de la factura %1"),
+                                    aplicar ? BoxText(txt[0]).trimmed() : numero_, true,
+                                    aplicar ? QStringLiteral("Aplicar") : QStringLiteral("Anular")}))
+        return false;
+    tipoPendiente_ = tipo;
+    return true;
+}
+
+bool fFacturaBase::ResolverPendiente()
+{
+    using Estado = DestinoMarca::Estado;
+    const DestinoMarca d = pendiente_.Resolver();
+    fallo_ = d.estado != Estado::Guardada;
+    if (d.estado != Estado::Guardada)
+        return false;
+    if (tipoPendiente_ == Pendiente::Aplicar) {
+        MostrarAplicada(d.referencia);
+    } else {
+        setModo(0);
+        SetBoxText(txt[11], QStringLiteral("Anulada"));
+    }
+    return true;
+}
+
 void fFacturaBase::bAceptar_Click()
 {
     bAplicar_Click();
@@ -896,6 +929,8 @@ void fFacturaBase::bAceptar_Click()
 
 bool fFacturaBase::bAnular_Click()
 {
+    if (pendiente_.activa())
+        return ResolverPendiente() && tipoPendiente_ == Pendiente::Anular;
     if (numero_.isEmpty() || !EsEntero(numero_))
         return false;
     // Annulled here or at another workstation: no question to answer.
@@ -918,10 +953,13 @@ bool fFacturaBase::bAnular_Click()
         return false;
 
     const QString n = numero_;
-    const ResultadoAnular r = AnularFactura(
-        {datos_.tablaVista, datos_.detalles, datos_.stockAnular, datos_.conceptoAnular, datos_.origenAnular}, n,
-        BoxText(txt[10]));
+    const QString marca = NuevaMarca();
+    const ResultadoAnular r =
+        AnularFactura({datos_.tablaVista, datos_.detalles, datos_.stockAnular, datos_.conceptoAnular, datos_.origenAnular}, n,
+                      BoxText(txt[10]), marca);
     if (!r.ok) {
+        if (RetenerPendiente(Pendiente::Anular, marca))
+            return false;
         ControlErrores();
         MsgBox(QStringLiteral("Error en el evento Click del comando bAnular del formulario ") + datos_.formulario);
         return false;

@@ -322,9 +322,9 @@ bool fVentas::AdmiteAplicar()
     return false;
 }
 
-ResultadoAplicar fVentas::GuardarVenta(double saldo)
+ResultadoAplicar fVentas::GuardarVenta(double saldo, const QString& marca)
 {
-    const ResultadoAplicar a = AplicarVenta(LeerFactura(), saldo, IdNcfElegido(), NcfDeRango());
+    const ResultadoAplicar a = AplicarVenta(LeerFactura(), saldo, IdNcfElegido(), NcfDeRango(), marca);
     if (a.estado != Resultado::Guardada)
         return a;
     MostrarGuardadoCon(a.numero, a.ncf);
@@ -339,19 +339,25 @@ ResultadoAplicar fVentas::GuardarVenta(double saldo)
 bool fVentas::bAplicar_Click()
 {
     fallo_ = false;
+    // An apply whose commit went unconfirmed: no other before it is known.
+    if (pendiente_.activa())
+        return ResolverPendiente();
     double saldo = 0;
     if (!PrepararAplicar(saldo))
         return false;
     const QString monto = Val(BoxText(txt[9])) > Val(BoxText(txt[7])) ? BoxText(txt[7]) : BoxText(txt[9]);
     fRecibirDinero::Mostrar(monto, this);
 
-    const ResultadoAplicar r = GuardarVenta(saldo);
+    const QString marca = NuevaMarca();
+    const ResultadoAplicar r = GuardarVenta(saldo, marca);
     switch (r.estado) {
     case Resultado::Guardada:
         break;
     case Resultado::Fallo:
         fallo_ = true;
         Detener();
+        if (RetenerPendiente(Pendiente::Aplicar, marca))
+            return false;
         ControlErrores();
         MsgBox(kErrorAplicar);
         return false;

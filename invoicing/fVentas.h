@@ -61,7 +61,7 @@ protected:
 
 private:
     using Resultado = ResultadoAplicar::Estado;
-    ResultadoAplicar GuardarVenta(double saldo);
+    ResultadoAplicar GuardarVenta(double saldo, const QString& marca);
     qint16 IdNcfElegido() const;
     // A range is chosen and box 15 ends in its eight-digit sequence.
     bool NcfDeRango() const;

@@ -309,7 +309,7 @@ void RegistrarAbonoInicial(const Factura& f, const QString& numero, const QStrin
     InsertarAbono(gAbono, tabla);
 }
 
-ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool deRango)
+ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool deRango, const QString& marca)
 {
     using Estado = ResultadoAplicar::Estado;
     ResultadoAplicar r;
@@ -317,7 +317,7 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
     QString& ncf = r.ncf;
     const QString empresa = gCodigoEmp;
 
-    const bool ok = EnTransaccion([&](ado::Connection&) {
+    const bool ok = EnTransaccionMarcada(marca, [&](ado::Connection&, QString& referencia) {
         // A unit may run again: each run starts afresh.
         r = ResultadoAplicar();
         // The company's row first: one apply of the company at a time,
@@ -362,6 +362,7 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
         r.consecutivo = EscribirConsecutivo(QStringLiteral("consecutivo_venta"), Val(numero), empresa);
         if (deRango)
             r.consecutivoNcf = EscribirConsecutivoNCF(QStringLiteral("consecutivo"), Val(ncf.right(8)), id, empresa);
+        referencia = numero;
         return true;
     });
     if (!ok)
@@ -369,11 +370,11 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
     return r;
 }
 
-ResultadoAplicar AplicarCompra(const Factura& f, double saldo)
+ResultadoAplicar AplicarCompra(const Factura& f, double saldo, const QString& marca)
 {
     ResultadoAplicar r;
     const QString empresa = gCodigoEmp;
-    const bool ok = EnTransaccion([&](ado::Connection&) {
+    const bool ok = EnTransaccionMarcada(marca, [&](ado::Connection&, QString& referencia) {
         r = ResultadoAplicar();
         // The company's row first: the applies of one company run one
         // after the other, whatever articles they touch.
@@ -391,6 +392,7 @@ ResultadoAplicar AplicarCompra(const Factura& f, double saldo)
         if (saldo > 0)
             RegistrarAbonoInicial(f, r.numero, QStringLiteral("Fact_xPagar"), empresa);
         r.consecutivo = EscribirConsecutivo(QStringLiteral("consecutivo_compra"), Val(r.numero), empresa);
+        referencia = r.numero;
         return true;
     });
     r.ncf = f.campo(15).trimmed();
@@ -399,11 +401,11 @@ ResultadoAplicar AplicarCompra(const Factura& f, double saldo)
     return r;
 }
 
-ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QString& notas)
+ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QString& notas, const QString& marca)
 {
     ResultadoAnular r;
     const QString donde = QStringLiteral(" and codigo_emp = ") + gCodigoEmp;
-    r.ok = EnTransaccion([&](ado::Connection& cn) {
+    r.ok = EnTransaccionMarcada(marca, [&](ado::Connection& cn, QString& referencia) {
         r.existe = true;
         r.yaAnulada = false;
         // Read again under lock: another workstation may have annulled it.
@@ -422,6 +424,7 @@ ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QSt
         rs.Update();
         AnularDetalleFactura(QStringLiteral("Select * from ") + t.detalles + QStringLiteral(" where codigo_fac = ") + n + donde,
                              t.stock, t.concepto + n, t.origen);
+        referencia = n;
         return true;
     });
     return r;

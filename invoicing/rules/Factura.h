@@ -170,13 +170,13 @@ struct ResultadoAplicar {
 
 // The apply of a sale in one unit: the company locked, the number (box 0)
 // and NCF (box 15) given way to the next free ones, header, lines and stock,
-// the initial payment when saldo > 0, and the counters. idNcf is the range
-// chosen and deRango whether the NCF is one of it. Fallo leaves the error
-// in Err.
-ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 idNcf, bool deRango);
+// the initial payment when saldo > 0, and the counters, stored with marca
+// and the number (EnTransaccionMarcada). idNcf is the range chosen and
+// deRango whether the NCF is one of it. Fallo leaves the error in Err.
+ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 idNcf, bool deRango, const QString& marca = QString());
 
 // The same for a purchase, which has no NCF range.
-ResultadoAplicar AplicarCompra(const Factura& f, double saldo);
+ResultadoAplicar AplicarCompra(const Factura& f, double saldo, const QString& marca = QString());
 
 // Where an annulment reads and writes.
 struct TablasAnular {
@@ -193,10 +193,11 @@ struct ResultadoAnular {
     bool yaAnulada = false;
 };
 
-// Annuls invoice numero of the company in one unit: the header, read again
-// under lock, gets notas and "Anulada", and every line's stock moves back.
-// Nothing is written when the invoice is gone or annulled already.
-ResultadoAnular AnularFactura(const TablasAnular& t, const QString& numero, const QString& notas);
+// Annuls invoice numero of the company in one unit, stored with marca:
+// the header, read again under lock, gets notas and "Anulada", and every
+// line's stock moves back. Nothing is written when the invoice is gone or
+// annulled already.
+ResultadoAnular AnularFactura(const TablasAnular& t, const QString& numero, const QString& notas, const QString& marca = QString());
 
 // Moves the stock of every stored line that sql selects back with concepto.
 void AnularDetalleFactura(const QString& sql, const QString& movimiento, const QString& concepto,

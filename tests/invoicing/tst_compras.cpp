@@ -59,10 +59,11 @@ double costo(const teststore::Target& t, const QString& codigo)
     return teststore::scalarRaw(t, QString("SELECT precio_compra FROM ARTICULOS WHERE codigo_art = '%1'").arg(codigo)).toDouble();
 }
 
-// Every row of the tables a purchase apply or annulment touches, as text.
+// Every row of the tables a purchase apply or annulment touches, its mark
+// included, as text.
 QStringList volcado(const teststore::Target& t)
 {
-    return fac::volcado(t, {"Compras", "Detalles_FacCom", "Fact_xPagar", "Kardex", "ARTICULOS", "empresas"});
+    return fac::volcado(t, {"Compras", "Detalles_FacCom", "Fact_xPagar", "Kardex", "ARTICULOS", "empresas", "marcas"});
 }
 
 // A new purchase on the company's next number, as the list opens it.
@@ -561,8 +562,8 @@ private slots:
         int escrituras = 0;
         fac::AplicarFallandoCadaEscritura(*w, [&] { return volcado(t); }, antes, kErrorAplicar, escrituras);
         // Header; per line its row, the cost, the Kardex row and the stock;
-        // the payment and the counter.
-        QCOMPARE(escrituras, 1 + 2 * 4 + 1 + 1);
+        // the payment, the counter and the mark.
+        QCOMPARE(escrituras, 1 + 2 * 4 + 1 + 1 + 1);
         QCOMPARE(filas(t, "Compras"), 1);
         QCOMPARE(filas(t, "Detalles_FacCom"), 2);
         QCOMPARE(filas(t, "Kardex"), 2);

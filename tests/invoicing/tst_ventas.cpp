@@ -601,9 +601,9 @@ private slots:
         }
         AplicarFallandoCadaEscritura(*w, [&] { return volcado(t); }, antes, kErrorAplicar, escrituras);
         QCOMPARE(cajasEnTransaccion, 0);
-        // Header, two lines with their Kardex row and stock, the payment and
-        // the two counters.
-        QCOMPARE(escrituras, 1 + 2 * 3 + 1 + 2);
+        // Header, two lines with their Kardex row and stock, the payment,
+        // the two counters and the mark.
+        QCOMPARE(escrituras, 1 + 2 * 3 + 1 + 2 + 1);
         QCOMPARE(filas(t, "Ventas"), 1);
         QCOMPARE(filas(t, "Detalles_FacVen"), 2);
         QCOMPARE(filas(t, "Kardex"), 2);
