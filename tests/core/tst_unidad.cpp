@@ -1,5 +1,6 @@
 // TARVIK_STORE_TEST: the one unit of work: all or nothing, and run again when
 // another workstation won the same rows.
+#include "Escrituras.h"
 #include "Prueba.h"
 #include "TestStore.h"
 #include "mFunciones.h"
@@ -74,20 +75,6 @@ bool AgregarMarcado(const QString& marca, const QString& codigo)
         return true;
     });
 }
-
-// The answer to a commit lost on its way back: before the store carried the
-// commit out (nothing stored) or after (stored), as the store reports a
-// server that stopped answering.
-struct RespuestaPerdida {
-    explicit RespuestaPerdida(bool despues)
-    {
-        ado::Connection::setCommitHook([despues](bool respondido) {
-            if (respondido == despues)
-                throw ado::Error{2013, QStringLiteral("Lost connection to server during query"), ado::Fault::Unconfirmed};
-        });
-    }
-    ~RespuestaPerdida() { ado::Connection::setCommitHook({}); }
-};
 
 // Another workstation's unit on its own connection to t, in a thread of its
 // own: it writes marca, tells escrita, holds the unit a moment and commits
@@ -227,7 +214,7 @@ private slots:
         TESTSTORE_OPEN_FRESH(t);
         const QString marca = NuevaMarca();
         {
-            RespuestaPerdida perdida(guardada);
+            escrituras::RespuestaPerdida perdida(guardada);
             QVERIFY(!AgregarMarcado(marca, "C1"));
         }
         QVERIFY(SinConfirmar(marca));
@@ -259,7 +246,7 @@ private slots:
         teststore::openOn(Conexion(), t);
         const QString tercera = NuevaMarca();
         {
-            RespuestaPerdida perdida(true);
+            escrituras::RespuestaPerdida perdida(true);
             QVERIFY(!AgregarMarcado(tercera, "C3"));
         }
         QVERIFY(!SinConfirmar(tercera));
