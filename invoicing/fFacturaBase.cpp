@@ -527,12 +527,14 @@ bool fFacturaBase::FacturaYaRegistrada()
                    + QStringLiteral("  ya esta registrado en el inventario, Desea intentar el siguiente número disponible?"),
                MsgStyle::ExclamationQuestion, datos_.caption)
         == MsgResult::Yes) {
-        SetBoxText(txt[0], NumText(Val(numero) + 1));
+        PasarAlNumero(NumText(Val(numero) + 1));
         txtDetalle[1]->setFocus();
         return true;
     }
     return false;
 }
+
+void fFacturaBase::PasarAlNumero(const QString& numero) { SetBoxText(txt[0], numero); }
 
 bool fFacturaBase::ValidarDatosRequeridos()
 {

@@ -191,6 +191,9 @@ protected:
     virtual bool AdmiteAplicar() { return true; }
     // Further checks of a line before it is read; true to go on.
     virtual bool LineaAdmitida() { return true; }
+    // The number check moves box 0 on to numero, the number after the one
+    // another workstation took.
+    virtual void PasarAlNumero(const QString& numero);
     // The stock check of a line read; true to add it to the list.
     virtual bool StockAdmite(const QString& codigo) = 0;
 

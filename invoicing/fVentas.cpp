@@ -268,6 +268,20 @@ void fVentas::ComboNcf_Click()
         VerificarRangoNCF(secuencia, id, [this] { SetBoxText(txt[15], QString()); });
 }
 
+void fVentas::PasarAlNumero(const QString& numero)
+{
+    // The program moves on because another workstation took the number: the
+    // NCF type chosen stays, with its next NCF. A number typed by hand goes
+    // back to "Manual" (txt_Change).
+    const qint16 id = IdNcfElegido();
+    fFacturaBase::PasarAlNumero(numero);
+    const int elegido = id == 0 ? -1 : ComboNcf->findData(int(id));
+    if (elegido > 0) {
+        ComboNcf->setCurrentIndex(elegido);
+        ComboNcf_Click();
+    }
+}
+
 bool fVentas::NcfDeRango() const
 {
     const QString ncf = BoxText(txt[15]).trimmed();

@@ -58,6 +58,7 @@ protected:
     void PonerArticulo(ado::Recordset& rs) override;
     bool StockAdmite(const QString& codigo) override;
     bool AdmiteAplicar() override;
+    void PasarAlNumero(const QString& numero) override;
 
 private:
     using Resultado = ResultadoAplicar::Estado;
