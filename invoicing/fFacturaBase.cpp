@@ -73,6 +73,17 @@ bool EsEntero(const QString& t) { return IsPlainNumber(t.trimmed(), false) && !t
 
 }  // namespace factura
 
+namespace {
+
+// How the refusals of an amount past the largest name it.
+QString DelMaximo()
+{
+    return QStringLiteral("del máximo que el programa puede registrar con exactitud (") + kDineroMaximo.Texto()
+           + QStringLiteral("). ");
+}
+
+}  // namespace
+
 fFacturaBase::fFacturaBase(DatosFactura datos) : datos_(std::move(datos)) {}
 
 fFacturaBase::~fFacturaBase() { FormUnload(); }
@@ -623,15 +634,49 @@ void fFacturaBase::LimpiarCamposDetalle()
     tDescripcion_art->clear();
 }
 
+bool fFacturaBase::LeerEntrada(LineaFactura& l) const
+{
+    return LeerLinea(txtDetalle[1]->currentText(), tDescripcion_art->text(), txtDetalle[2]->currentText(),
+                     txtDetalle[3]->currentText(), txtDetalle[4]->currentText(), txtDetalle[5]->currentText(),
+                     txtDetalle[6]->currentText(), l);
+}
+
 bool fFacturaBase::LeerDetalleArticulo()
 {
     LineaFactura l;
-    if (!LeerLinea(txtDetalle[1]->currentText(), tDescripcion_art->text(), txtDetalle[2]->currentText(),
-                   txtDetalle[3]->currentText(), txtDetalle[4]->currentText(), txtDetalle[5]->currentText(),
-                   txtDetalle[6]->currentText(), l))
+    if (!LeerEntrada(l))
         return false;
     detalle_.setLinea(l);
     return true;
+}
+
+bool fFacturaBase::LineaEnDinero()
+{
+    LineaFactura l;
+    if (!LeerEntrada(l))
+        return true;  // the caller refuses it
+    const QString maximo = QLatin1Char(' ') + DelMaximo();
+    switch (RevisarLinea(l, LineasDeLista(lvwFactura))) {
+    case FallaLinea::Ninguna:
+        return true;
+    case FallaLinea::Negativa:
+        MsgBox(QStringLiteral("La cantidad, el valor unitario y el impuesto de la línea no pueden ser negativos"),
+               MsgStyle::Exclamation);
+        txtDetalle[2]->setFocus();
+        return false;
+    case FallaLinea::ImporteMaximo:
+        MsgBox(QStringLiteral("El importe de la línea pasa") + maximo + QStringLiteral("Revise la cantidad y el valor unitario."),
+               MsgStyle::Exclamation);
+        txtDetalle[2]->setFocus();
+        return false;
+    case FallaLinea::TotalMaximo:
+        MsgBox(QStringLiteral("Con esta línea el total de la factura pasaría") + maximo
+                   + QStringLiteral("Registre los demás artículos en otra factura."),
+               MsgStyle::Exclamation);
+        txtDetalle[2]->setFocus();
+        return false;
+    }
+    return false;
 }
 
 void fFacturaBase::AgregarArticuloALista()
@@ -689,6 +734,8 @@ void fFacturaBase::bActualizarArticulo_Click()
         return;
     }
     if (m != 2 && m != 1)
+        return;
+    if (!LineaEnDinero())
         return;
     if (!LineaAdmitida() || !LeerDetalleArticulo()) {
         sinCodigo();
@@ -775,6 +822,12 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
         return false;
     }
     const CuentaAplicar c = CalcularAplicar(BoxText(txt[4]), BoxText(txt[5]), BoxText(txt[6]), BoxText(txt[7]));
+    if (c.falla == CuentaAplicar::Falla::Maximo) {
+        MsgBox(QStringLiteral("El total de la factura pasa ") + DelMaximo()
+                   + QStringLiteral("Registre los artículos en varias facturas."),
+               MsgStyle::Exclamation);
+        return false;
+    }
     if (c.falla == CuentaAplicar::Falla::Dinero) {
         MsgBox(QStringLiteral("El descuento y el abono deben ser cantidades positivas escritas con punto decimal y "
                               "a lo sumo dos decimales"),

@@ -118,6 +118,11 @@ public:
     void HabilitarControlesDetalle(qint32 modo);
     void LimpiarCamposDetalle();
     bool LeerDetalleArticulo();
+    // The entry row as a line; false when a number does not read.
+    bool LeerEntrada(LineaFactura& l) const;
+    // The entry row's line checked against the invoice's money (RevisarLinea):
+    // false, after the message naming what to change, when it is refused.
+    bool LineaEnDinero();
     void AgregarArticuloALista();
     void bAdicionarArticulo_Click();
     void bActualizarArticulo_Click();

@@ -389,13 +389,16 @@ private slots:
         QCOMPARE(w->lvwFactura->count(), 0);
         intenta("Termine de adicionar o editar el artículo (Actualizar u Omitir) antes de aplicar la factura");
         // A negative cost or a cost that is no plain number is no line.
-        for (const char* mal : {"-5", "1,5", "x"}) {
+        const QString negativa = "La cantidad, el valor unitario y el impuesto de la línea no pueden ser negativos";
+        for (const auto& [mal, mensaje] : {std::pair<const char*, QString>{"-5", negativa},
+                                           {"1,5", "Ingrese Código del articulo y Cantidad"},
+                                           {"x", "Ingrese Código del articulo y Cantidad"}}) {
             w->txtDetalle[1]->setEditText("Q");
             w->txtDetalle[3]->setEditText(mal);
             w->txtDetalle3_LostFocus();
             msgtest::clear();
             w->bActualizarArticulo->click();
-            QCOMPARE(msgtest::texts(), QStringList{"Ingrese Código del articulo y Cantidad"});
+            QCOMPARE(msgtest::texts(), QStringList{mensaje});
             QCOMPARE(w->lvwFactura->count(), 0);
         }
         w->bOmitir->click();
