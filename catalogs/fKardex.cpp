@@ -11,6 +11,7 @@
 #include "textfmt.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -233,6 +234,12 @@ void fKardex::resizeEvent(QResizeEvent* e)
     sb->setGeometry(0, height() - h, width(), h);
     lvw->move(0, Tw(3435) + menu->sizeHint().height());
     AjustarFormulario(sb, this, lvw);
+}
+
+void fKardex::closeEvent(QCloseEvent* e)
+{
+    pendiente_.AlCerrar();
+    QWidget::closeEvent(e);
 }
 
 void fKardex::showEvent(QShowEvent* e)

@@ -51,6 +51,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     QSize sizeHint() const override { return diseno_; }
 
 private:

@@ -9,6 +9,7 @@
 #include "msgbox.h"
 #include "textfmt.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -425,6 +426,12 @@ bool fCuentaBase::EliminarAbono(qint16 num_abono, double valor)
                                            numero, true, bEliminarAbono->text()};
     return Informar(QuitarAbonoFactura(d_.tablas, numero, num_abono, valor, marca), numero, QStringLiteral("bEliminarAbono"), marca,
                     trabajo);
+}
+
+void fCuentaBase::closeEvent(QCloseEvent* e)
+{
+    pendiente_.AlCerrar();
+    QWidget::closeEvent(e);
 }
 
 void fCuentaBase::ResolverPendiente()

@@ -79,6 +79,7 @@ public:
 protected:
     explicit fCuentaBase(const Diseno& d);
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     QSize sizeHint() const override { return diseno_; }
 
 private:

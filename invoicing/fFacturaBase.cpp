@@ -360,6 +360,7 @@ void fFacturaBase::FormUnload()
 
 void fFacturaBase::closeEvent(QCloseEvent* e)
 {
+    pendiente_.AlCerrar();
     FormUnload();
     QWidget::closeEvent(e);
 }

@@ -158,7 +158,16 @@ bool UnidadPendiente::Retener(const QString& marca, const Trabajo& trabajo)
     return true;
 }
 
-DestinoMarca UnidadPendiente::Resolver()
+DestinoMarca UnidadPendiente::Resolver() { return Resolver(false); }
+
+void UnidadPendiente::AlCerrar()
+{
+    if (activa())
+        Resolver(true);
+    marca_.clear();
+}
+
+DestinoMarca UnidadPendiente::Resolver(bool cerrando)
 {
     using Estado = DestinoMarca::Estado;
     const DestinoMarca d = BuscarMarca(marca_);
@@ -174,15 +183,19 @@ DestinoMarca UnidadPendiente::Resolver()
     case Estado::NoGuardada:
         marca_.clear();
         MsgBox(Mayuscula(t.nombre.arg(t.referencia)) + QStringLiteral(" no se guardó: el servidor no llegó a guardarl") + a
-                   + QStringLiteral(". Presione '") + t.boton + QStringLiteral("' para guardarl") + a + QStringLiteral("."),
+                   + (cerrando
+                          ? QStringLiteral(".")
+                          : QStringLiteral(". Presione '") + t.boton + QStringLiteral("' para guardarl") + a + QStringLiteral(".")),
                MsgStyle::Exclamation);
         break;
     case Estado::Desconocido:
         Err.Clear();
         MsgBox(QStringLiteral("Todavía no se sabe si ") + t.nombre.arg(t.referencia)
-                   + QStringLiteral(" se guardó: el servidor de la base de datos no responde. Verifique que esté en marcha y "
-                                    "presione '")
-                   + t.boton + QStringLiteral("' de nuevo; nada se guardará dos veces."),
+                   + QStringLiteral(" se guardó: el servidor de la base de datos no responde. ")
+                   + (cerrando ? QStringLiteral("Cuando responda, búsquel") + a + QStringLiteral(" antes de registrarl") + a
+                                     + QStringLiteral(" de nuevo, para no guardarl") + a + QStringLiteral(" dos veces.")
+                               : QStringLiteral("Verifique que esté en marcha y presione '") + t.boton
+                                     + QStringLiteral("' de nuevo; nada se guardará dos veces.")),
                MsgStyle::Exclamation);
         accion::Contado();
         break;

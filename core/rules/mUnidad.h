@@ -83,8 +83,14 @@ public:
     // Looks for the kept mark: Guardada (with what it was stored under) and
     // NoGuardada are told and end the wait; Desconocido is told and keeps it.
     DestinoMarca Resolver();
+    // The window closes with the mark kept: it is looked for a last time and
+    // what became of the work is told, or that it must be looked for before
+    // it is done again.
+    void AlCerrar();
 
 private:
+    DestinoMarca Resolver(bool cerrando);
+
     QString marca_;
     Trabajo trabajo_;
 };

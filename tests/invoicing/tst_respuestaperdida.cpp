@@ -165,6 +165,33 @@ private slots:
         QCOMPARE(Conexion().transactionDepth(), 0);
     }
 
+    // Closed while the unit is kept, the window tells what became of it:
+    // nothing looks for it afterwards.
+    void alCerrar_data()
+    {
+        columnas<bool>("guardada");
+        QTest::newRow("no guardada") << false;
+        QTest::newRow("guardada") << true;
+    }
+    void alCerrar()
+    {
+        QFETCH(bool, guardada);
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        const Trabajo w = Preparar(t, "venta");
+        {
+            const RespuestaPerdida perdida(guardada);
+            w.pulsar();
+        }
+        msgtest::clear();
+        w.ventana->close();
+        QCOMPARE(msgtest::texts(),
+                 QStringList{guardada ? "La factura 1 quedó guardada, aunque el servidor no llegó a confirmarlo; no hace falta "
+                                        "repetirlo."
+                                      : "La factura 1 no se guardó: el servidor no llegó a guardarla."});
+        QCOMPARE(filas(t, "Ventas"), guardada ? 1 : 0);
+    }
+
     // A sale found stored is shown as the store holds it, applied, with the
     // number it was stored under although the window had moved on.
     void ventaGuardadaSeMuestra()
