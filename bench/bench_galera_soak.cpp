@@ -87,7 +87,9 @@ bool Insistir(const char* tipo, Pulsar pulsar, int& pulsaciones, bool porCajas =
         bool fallo = false;
         for (const msgtest::Call& c : msgtest::calls()) {
             const bool pregunta = EsPregunta(c.style);
-            const bool aviso = c.text.startsWith(QStringLiteral("Otra estación de trabajo tomó lo propuesto"));
+            // A press after a lost commit's answer may find the work stored.
+            const bool aviso = c.text.startsWith(QStringLiteral("Otra estación de trabajo tomó lo propuesto"))
+                               || c.text.contains(QStringLiteral(", aunque el servidor no llegó a confirmarlo"));
             fallo = fallo || (!pregunta && !aviso);
             QString t = c.text;
             t.replace(QLatin1Char('\n'), QLatin1String(" / "));

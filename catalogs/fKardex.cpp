@@ -11,6 +11,7 @@
 #include "textfmt.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -171,6 +172,11 @@ void fKardex::CambioCodigo()
 
 void fKardex::RecibirRetirar(int index)
 {
+    if (pendiente_.activa()) {
+        if (pendiente_.Resolver().estado != DestinoMarca::Estado::Desconocido)
+            CambioCodigo();
+        return;
+    }
     const QString texto = tCantidadArticulos->text().trimmed();
     if (!IsPlainNumber(texto))
         return;
@@ -203,8 +209,17 @@ void fKardex::RecibirRetirar(int index)
     if (!movimiento.isEmpty()) {
         // The article row of the code shown, looked up again: other windows
         // may have replaced the shared query since the card was loaded.
-        if (AbrirRecordset(QStringLiteral("select * from Articulos Where codigo_art = ") + SqlStr(tCodigo_art->text())))
-            ActualizarInventario(cantidad, precio, movimiento, concepto, OrigenMovimiento::Kardex);
+        const QString codigo = tCodigo_art->text();
+        const QString marca = NuevaMarca();
+        if (AbrirRecordset(QStringLiteral("select * from Articulos Where codigo_art = ") + SqlStr(codigo))
+            && !MoverEnUnidad(cantidad, precio, movimiento, concepto, OrigenMovimiento::Kardex, marca)) {
+            const QString trabajo =
+                (movimiento == EntradaArticulos() ? QStringLiteral("el ingreso de ") : QStringLiteral("el retiro de ")) + n
+                + QStringLiteral(" unidades del artículo %1");
+            if (pendiente_.Retener(marca, {trabajo, codigo, false, caption}))
+                return;
+            ControlErrores();
+        }
     }
     CambioCodigo();
 }
@@ -219,6 +234,12 @@ void fKardex::resizeEvent(QResizeEvent* e)
     sb->setGeometry(0, height() - h, width(), h);
     lvw->move(0, Tw(3435) + menu->sizeHint().height());
     AjustarFormulario(sb, this, lvw);
+}
+
+void fKardex::closeEvent(QCloseEvent* e)
+{
+    pendiente_.AlCerrar();
+    QWidget::closeEvent(e);
 }
 
 void fKardex::showEvent(QShowEvent* e)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mCatalogos.h"
+#include "mUnidad.h"
 
 #include <QWidget>
 
@@ -41,6 +42,8 @@ public:
     void LimpiarArticulo();
     // The load of the card: movements, header and picture of the code.
     void CambioCodigo();
+    // A receipt or withdrawal by hand; first, a movement of this card whose
+    // commit went unconfirmed is looked for, and the press ends there.
     void RecibirRetirar(int index);
 
     void alActivar() override;
@@ -48,11 +51,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     QSize sizeHint() const override { return diseno_; }
 
 private:
     QSize diseno_;
     bool mostrada_ = false;
+    UnidadPendiente pendiente_;
 };
 
 // True while the article window is open and shown, minimised included.

@@ -118,19 +118,25 @@ bool databaseExists(QSqlDatabase& db, const QString& database, bool* exists, QSt
     return true;
 }
 
-// The tables and the statements that add an index (by index name) of
-// engine's declarations: CREATE INDEX, or an ALTER TABLE adding a column
-// together with its key.
-void declared(const QString& engine, QStringList* tables, QHash<QString, QString>* indexes)
+// The tables every store holds, the tables added later (declared "IF NOT
+// EXISTS") with the statement that creates each, and the statements that
+// add an index (by index name) of engine's declarations: CREATE INDEX, or
+// an ALTER TABLE adding a column together with its key.
+void declared(const QString& engine, QStringList* tables, QHash<QString, QString>* later, QHash<QString, QString>* indexes)
 {
-    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression index(QStringLiteral("^(?:CREATE\\s+INDEX\\s+|ALTER\\s+TABLE\\s+\\w+\\s+ADD\\b.*\\bKEY\\s+)(\\w+)"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     for (const QString& s : statements(engine, false)) {
-        if (const auto m = table.match(s); m.hasMatch())
-            *tables << m.captured(1).toLower();
-        else if (const auto m = index.match(s); m.hasMatch())
+        if (const auto m = table.match(s); m.hasMatch()) {
+            if (m.captured(1).isEmpty())
+                *tables << m.captured(2).toLower();
+            else
+                later->insert(m.captured(2).toLower(), s);
+        } else if (const auto m = index.match(s); m.hasMatch()) {
             indexes->insert(m.captured(1).toLower(), s);
+        }
     }
 }
 
@@ -142,14 +148,15 @@ QStringList lowerColumn(QSqlQuery& q)
     return out;
 }
 
-// Creates on db the declared indexes that indexesSql does not list, once
-// tablesSql has listed every declared table (both take bound, unless null).
+// Creates on db the tables added later and the declared indexes that
+// tablesSql and indexesSql do not list, once tablesSql has listed every
+// table a store holds (both take bound, unless null).
 int addMissing(QSqlDatabase& db, const QString& engine, const QString& tablesSql, const QString& indexesSql,
                const QString& bound, const QString& where, QString* error)
 {
     QStringList tables;
-    QHash<QString, QString> indexes;
-    declared(engine, &tables, &indexes);
+    QHash<QString, QString> later, indexes;
+    declared(engine, &tables, &later, &indexes);
     QSqlQuery q(db);
     auto listed = [&](const QString& sql, QStringList* out) {
         q.prepare(sql);
@@ -171,15 +178,21 @@ int addMissing(QSqlDatabase& db, const QString& engine, const QString& tablesSql
             return -1;
         }
     int added = 0;
-    for (auto it = indexes.cbegin(); it != indexes.cend(); ++it) {
-        if (haveIndexes.contains(it.key()))
-            continue;
-        if (!q.exec(it.value())) {
-            setError(error, q.lastError().text() + QStringLiteral("\n") + it.value());
-            return -1;
+    // The tables first: an index may be declared on one of them.
+    auto addAbsent = [&](const QHash<QString, QString>& wanted, const QStringList& present) {
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            if (present.contains(it.key()))
+                continue;
+            if (!q.exec(it.value())) {
+                setError(error, q.lastError().text() + QStringLiteral("\n") + it.value());
+                return false;
+            }
+            ++added;
         }
-        ++added;
-    }
+        return true;
+    };
+    if (!addAbsent(later, have) || !addAbsent(indexes, haveIndexes))
+        return -1;
     return added;
 }
 

@@ -22,12 +22,12 @@ bool createMariaDbDatabase(const QString& host, int port, const QString& user,
                            QString* error);
 
 // On an existing Tarvik store (one that holds every table of the
-// declarations), creates the declared indexes it lacks, with the column an
-// index comes with where it is declared so, and changes no stored value;
-// the local file also has its statistics gathered afresh (the server keeps
-// its own). Returns how many indexes were added; -1 with error set when the
-// store cannot be reached or is not a Tarvik store, which is then left
-// untouched.
+// declarations but those added later), creates the later tables and the
+// declared indexes it lacks, with the column an index comes with where it
+// is declared so, and changes no stored value; the local file also has its
+// statistics gathered afresh (the server keeps its own). Returns how many
+// tables and indexes were added; -1 with error set when the store cannot be
+// reached or is not a Tarvik store, which is then left untouched.
 int addMissingSqliteIndexes(const QString& path, QString* error);
 int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password,
                              const QString& database, QString* error);

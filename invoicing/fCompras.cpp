@@ -253,11 +253,15 @@ void fCompras::txtDetalle3_LostFocus() { txtDetalle[6]->setEditText(txtDetalle[3
 bool fCompras::bAplicar_Click()
 {
     fallo_ = false;
+    // An apply whose commit went unconfirmed: no other before it is known.
+    if (pendiente_.activa())
+        return ResolverPendiente();
     double saldo = 0;
     if (!PrepararAplicar(saldo))
         return false;
 
-    const ResultadoAplicar a = AplicarCompra(LeerFactura(), saldo);
+    const QString marca = NuevaMarca();
+    const ResultadoAplicar a = AplicarCompra(LeerFactura(), saldo, marca);
     switch (a.estado) {
     case ResultadoAplicar::Estado::Guardada:
         break;
@@ -267,6 +271,8 @@ bool fCompras::bAplicar_Click()
     default:
         fallo_ = true;
         Detener();
+        if (RetenerPendiente(Pendiente::Aplicar, marca))
+            return false;
         ControlErrores();
         MsgBox(kErrorAplicar);
         return false;

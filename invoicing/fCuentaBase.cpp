@@ -9,6 +9,7 @@
 #include "msgbox.h"
 #include "textfmt.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,7 +356,8 @@ bool fCuentaBase::ValidarAbono()
     return true;
 }
 
-bool fCuentaBase::Informar(const ResultadoAbono& r, const QString& numero, const QString& boton)
+bool fCuentaBase::Informar(const ResultadoAbono& r, const QString& numero, const QString& boton, const QString& marca,
+                           const UnidadPendiente::Trabajo& trabajo)
 {
     const QString factura = QStringLiteral("La factura ") + numero;
     switch (r.estado) {
@@ -387,6 +389,8 @@ bool fCuentaBase::Informar(const ResultadoAbono& r, const QString& numero, const
                MsgStyle::Information);
         break;
     case EstadoAbono::Error:
+        if (pendiente_.Retener(marca, trabajo))
+            break;
         ControlErrores();
         MsgBox(QStringLiteral("Error en el evento Click del comando ") + boton + QStringLiteral(" del formulario ")
                + d_.formulario);
@@ -399,9 +403,13 @@ bool fCuentaBase::GuardarAbono()
 {
     const QString numero = txt[0]->text();
     const double valor = Dinero::Leer(txt[2]->text()).value_or(Dinero()).valor();
+    const QString marca = NuevaMarca();
     const ResultadoAbono r = AbonarFactura(d_.tablas, numero, valor, ParseDate(txt[4]->text().trimmed()),
-                                           ParseDate(txtFecha_vencimiento->text().trimmed()));
-    if (!Informar(r, numero, QStringLiteral("bAdicionarAbono")))
+                                           ParseDate(txtFecha_vencimiento->text().trimmed()), marca);
+    const UnidadPendiente::Trabajo trabajo{QStringLiteral("el abono de ") + txt[2]->text().trimmed()
+                                               + QStringLiteral(" a la factura %1"),
+                                           numero, false, bAdicionarAbono->text()};
+    if (!Informar(r, numero, QStringLiteral("bAdicionarAbono"), marca, trabajo))
         return false;
     if (r.estado == EstadoAbono::Cancelada)
         MsgBox(QStringLiteral("La factura ha sido cancelada y será removida del listado de Facturas pendientes"),
@@ -412,11 +420,39 @@ bool fCuentaBase::GuardarAbono()
 bool fCuentaBase::EliminarAbono(qint16 num_abono, double valor)
 {
     const QString numero = txt[0]->text();
-    return Informar(QuitarAbonoFactura(d_.tablas, numero, num_abono, valor), numero, QStringLiteral("bEliminarAbono"));
+    const QString marca = NuevaMarca();
+    const UnidadPendiente::Trabajo trabajo{QStringLiteral("la eliminación del abono ") + QString::number(num_abono)
+                                               + QStringLiteral(" de la factura %1"),
+                                           numero, true, bEliminarAbono->text()};
+    return Informar(QuitarAbonoFactura(d_.tablas, numero, num_abono, valor, marca), numero, QStringLiteral("bEliminarAbono"), marca,
+                    trabajo);
+}
+
+void fCuentaBase::closeEvent(QCloseEvent* e)
+{
+    pendiente_.AlCerrar();
+    QWidget::closeEvent(e);
+}
+
+void fCuentaBase::ResolverPendiente()
+{
+    const QString valor = txt[2]->text();
+    const QString factura = txt[0]->text();
+    const DestinoMarca d = pendiente_.Resolver();
+    if (d.estado == DestinoMarca::Estado::Desconocido)
+        return;
+    MostrarGuardado();
+    if (d.estado == DestinoMarca::Estado::NoGuardada && txt[0]->text() == factura)
+        txt[2]->setText(valor);
 }
 
 void fCuentaBase::bAdicionarAbono_Click()
 {
+    // A payment whose commit went unconfirmed: no other before it is known.
+    if (pendiente_.activa()) {
+        ResolverPendiente();
+        return;
+    }
     if (!ValidarAbono())
         return;
     const double valor = Dinero::Leer(txt[2]->text()).value_or(Dinero()).valor();
@@ -427,11 +463,17 @@ void fCuentaBase::bAdicionarAbono_Click()
         != MsgResult::Yes)
         return;
     GuardarAbono();
-    MostrarGuardado();
+    // Unconfirmed: the lists stay as they were until the store answers.
+    if (!pendiente_.activa())
+        MostrarGuardado();
 }
 
 void fCuentaBase::bEliminarAbono_Click()
 {
+    if (pendiente_.activa()) {
+        ResolverPendiente();
+        return;
+    }
     if (lvwAbonos->count() < 1) {
         MsgBox(QStringLiteral("Seleccione la Factura"), MsgStyle::Information);
         return;
@@ -458,5 +500,6 @@ void fCuentaBase::bEliminarAbono_Click()
         != MsgResult::Yes)
         return;
     EliminarAbono(qint16(num), valor);
-    MostrarGuardado();
+    if (!pendiente_.activa())
+        MostrarGuardado();
 }

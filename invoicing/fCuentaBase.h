@@ -11,6 +11,7 @@
 #pragma once
 
 #include "mAbonos.h"
+#include "mUnidad.h"
 
 #include <QWidget>
 
@@ -78,6 +79,7 @@ public:
 protected:
     explicit fCuentaBase(const Diseno& d);
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     QSize sizeHint() const override { return diseno_; }
 
 private:
@@ -92,9 +94,17 @@ private:
     QString NombreDeCaja(const QLineEdit* caja) const;
     // The chosen invoice and the payment boxes back to nothing chosen.
     void OlvidarFactura();
-    // Says why the store refused or failed; false for those outcomes.
-    bool Informar(const ResultadoAbono& r, const QString& numero, const QString& boton);
+    // Says why the store refused or failed; false for those outcomes. A
+    // failed unit marked marca whose commit went unconfirmed is kept in
+    // pendiente_ as trabajo.
+    bool Informar(const ResultadoAbono& r, const QString& numero, const QString& boton, const QString& marca,
+                  const UnidadPendiente::Trabajo& trabajo);
+    // The kept unit looked for and the lists shown as the store holds them;
+    // a payment not stored keeps its amount typed for the one press that
+    // stores it.
+    void ResolverPendiente();
 
     Diseno d_;
     QSize diseno_;
+    UnidadPendiente pendiente_;
 };

@@ -73,6 +73,17 @@ bool EsEntero(const QString& t) { return IsPlainNumber(t.trimmed(), false) && !t
 
 }  // namespace factura
 
+namespace {
+
+// How the refusals of an amount past the largest name it.
+QString DelMaximo()
+{
+    return QStringLiteral("del máximo que el programa puede registrar con exactitud (") + kDineroMaximo.Texto()
+           + QStringLiteral("). ");
+}
+
+}  // namespace
+
 fFacturaBase::fFacturaBase(DatosFactura datos) : datos_(std::move(datos)) {}
 
 fFacturaBase::~fFacturaBase() { FormUnload(); }
@@ -349,6 +360,7 @@ void fFacturaBase::FormUnload()
 
 void fFacturaBase::closeEvent(QCloseEvent* e)
 {
+    pendiente_.AlCerrar();
     FormUnload();
     QWidget::closeEvent(e);
 }
@@ -527,12 +539,14 @@ bool fFacturaBase::FacturaYaRegistrada()
                    + QStringLiteral("  ya esta registrado en el inventario, Desea intentar el siguiente número disponible?"),
                MsgStyle::ExclamationQuestion, datos_.caption)
         == MsgResult::Yes) {
-        SetBoxText(txt[0], NumText(Val(numero) + 1));
+        PasarAlNumero(NumText(Val(numero) + 1));
         txtDetalle[1]->setFocus();
         return true;
     }
     return false;
 }
+
+void fFacturaBase::PasarAlNumero(const QString& numero) { SetBoxText(txt[0], numero); }
 
 bool fFacturaBase::ValidarDatosRequeridos()
 {
@@ -621,15 +635,49 @@ void fFacturaBase::LimpiarCamposDetalle()
     tDescripcion_art->clear();
 }
 
+bool fFacturaBase::LeerEntrada(LineaFactura& l) const
+{
+    return LeerLinea(txtDetalle[1]->currentText(), tDescripcion_art->text(), txtDetalle[2]->currentText(),
+                     txtDetalle[3]->currentText(), txtDetalle[4]->currentText(), txtDetalle[5]->currentText(),
+                     txtDetalle[6]->currentText(), l);
+}
+
 bool fFacturaBase::LeerDetalleArticulo()
 {
     LineaFactura l;
-    if (!LeerLinea(txtDetalle[1]->currentText(), tDescripcion_art->text(), txtDetalle[2]->currentText(),
-                   txtDetalle[3]->currentText(), txtDetalle[4]->currentText(), txtDetalle[5]->currentText(),
-                   txtDetalle[6]->currentText(), l))
+    if (!LeerEntrada(l))
         return false;
     detalle_.setLinea(l);
     return true;
+}
+
+bool fFacturaBase::LineaEnDinero()
+{
+    LineaFactura l;
+    if (!LeerEntrada(l))
+        return true;  // the caller refuses it
+    const QString maximo = QLatin1Char(' ') + DelMaximo();
+    switch (RevisarLinea(l, LineasDeLista(lvwFactura))) {
+    case FallaLinea::Ninguna:
+        return true;
+    case FallaLinea::Negativa:
+        MsgBox(QStringLiteral("La cantidad, el valor unitario y el impuesto de la línea no pueden ser negativos"),
+               MsgStyle::Exclamation);
+        txtDetalle[2]->setFocus();
+        return false;
+    case FallaLinea::ImporteMaximo:
+        MsgBox(QStringLiteral("El importe de la línea pasa") + maximo + QStringLiteral("Revise la cantidad y el valor unitario."),
+               MsgStyle::Exclamation);
+        txtDetalle[2]->setFocus();
+        return false;
+    case FallaLinea::TotalMaximo:
+        MsgBox(QStringLiteral("Con esta línea el total de la factura pasaría") + maximo
+                   + QStringLiteral("Registre los demás artículos en otra factura."),
+               MsgStyle::Exclamation);
+        txtDetalle[2]->setFocus();
+        return false;
+    }
+    return false;
 }
 
 void fFacturaBase::AgregarArticuloALista()
@@ -687,6 +735,8 @@ void fFacturaBase::bActualizarArticulo_Click()
         return;
     }
     if (m != 2 && m != 1)
+        return;
+    if (!LineaEnDinero())
         return;
     if (!LineaAdmitida() || !LeerDetalleArticulo()) {
         sinCodigo();
@@ -773,6 +823,12 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
         return false;
     }
     const CuentaAplicar c = CalcularAplicar(BoxText(txt[4]), BoxText(txt[5]), BoxText(txt[6]), BoxText(txt[7]));
+    if (c.falla == CuentaAplicar::Falla::Maximo) {
+        MsgBox(QStringLiteral("El total de la factura pasa ") + DelMaximo()
+                   + QStringLiteral("Registre los artículos en varias facturas."),
+               MsgStyle::Exclamation);
+        return false;
+    }
     if (c.falla == CuentaAplicar::Falla::Dinero) {
         MsgBox(QStringLiteral("El descuento y el abono deben ser cantidades positivas escritas con punto decimal y "
                               "a lo sumo dos decimales"),
@@ -885,6 +941,39 @@ void fFacturaBase::MarcarAplicada()
     BloquearEncabezado();
 }
 
+void fFacturaBase::MostrarAplicada(const QString& numero)
+{
+    MostrarFactura(numero);
+    EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));
+}
+
+bool fFacturaBase::RetenerPendiente(Pendiente tipo, const QString& marca)
+{
+    const bool aplicar = tipo == Pendiente::Aplicar;
+    if (!pendiente_.Retener(marca, {aplicar ? QStringLiteral("la factura %1") : QStringLiteral("la anulación de la factura %1"),
+                                    aplicar ? BoxText(txt[0]).trimmed() : numero_, true,
+                                    aplicar ? QStringLiteral("Aplicar") : QStringLiteral("Anular")}))
+        return false;
+    tipoPendiente_ = tipo;
+    return true;
+}
+
+bool fFacturaBase::ResolverPendiente()
+{
+    using Estado = DestinoMarca::Estado;
+    const DestinoMarca d = pendiente_.Resolver();
+    fallo_ = d.estado != Estado::Guardada;
+    if (d.estado != Estado::Guardada)
+        return false;
+    if (tipoPendiente_ == Pendiente::Aplicar) {
+        MostrarAplicada(d.referencia);
+    } else {
+        setModo(0);
+        SetBoxText(txt[11], QStringLiteral("Anulada"));
+    }
+    return true;
+}
+
 void fFacturaBase::bAceptar_Click()
 {
     bAplicar_Click();
@@ -896,6 +985,8 @@ void fFacturaBase::bAceptar_Click()
 
 bool fFacturaBase::bAnular_Click()
 {
+    if (pendiente_.activa())
+        return ResolverPendiente() && tipoPendiente_ == Pendiente::Anular;
     if (numero_.isEmpty() || !EsEntero(numero_))
         return false;
     // Annulled here or at another workstation: no question to answer.
@@ -918,10 +1009,13 @@ bool fFacturaBase::bAnular_Click()
         return false;
 
     const QString n = numero_;
-    const ResultadoAnular r = AnularFactura(
-        {datos_.tablaVista, datos_.detalles, datos_.stockAnular, datos_.conceptoAnular, datos_.origenAnular}, n,
-        BoxText(txt[10]));
+    const QString marca = NuevaMarca();
+    const ResultadoAnular r =
+        AnularFactura({datos_.tablaVista, datos_.detalles, datos_.stockAnular, datos_.conceptoAnular, datos_.origenAnular}, n,
+                      BoxText(txt[10]), marca);
     if (!r.ok) {
+        if (RetenerPendiente(Pendiente::Anular, marca))
+            return false;
         ControlErrores();
         MsgBox(QStringLiteral("Error en el evento Click del comando bAnular del formulario ") + datos_.formulario);
         return false;

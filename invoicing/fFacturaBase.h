@@ -9,6 +9,7 @@
 
 #include "boxes.h"
 #include "mSubRutinas_facturas.h"
+#include "mUnidad.h"
 
 #include <QRect>
 #include <QWidget>
@@ -117,6 +118,11 @@ public:
     void HabilitarControlesDetalle(qint32 modo);
     void LimpiarCamposDetalle();
     bool LeerDetalleArticulo();
+    // The entry row as a line; false when a number does not read.
+    bool LeerEntrada(LineaFactura& l) const;
+    // The entry row's line checked against the invoice's money (RevisarLinea):
+    // false, after the message naming what to change, when it is refused.
+    bool LineaEnDinero();
     void AgregarArticuloALista();
     void bAdicionarArticulo_Click();
     void bActualizarArticulo_Click();
@@ -190,6 +196,9 @@ protected:
     virtual bool AdmiteAplicar() { return true; }
     // Further checks of a line before it is read; true to go on.
     virtual bool LineaAdmitida() { return true; }
+    // The number check moves box 0 on to numero, the number after the one
+    // another workstation took.
+    virtual void PasarAlNumero(const QString& numero);
     // The stock check of a line read; true to add it to the list.
     virtual bool StockAdmite(const QString& codigo) = 0;
 
@@ -207,6 +216,18 @@ protected:
     void MostrarGuardadoCon(const QString& numero, const QString& ncf);
     // The window after a stored apply.
     void MarcarAplicada();
+    // The invoice the store holds under numero, shown as after its apply.
+    void MostrarAplicada(const QString& numero);
+
+    // A unit of this window whose commit went unconfirmed: its apply or its
+    // annulment, looked for at the next press of either button.
+    enum class Pendiente { Aplicar, Anular };
+    // After the unit marked marca failed: true (the clerk told) when its
+    // commit went unconfirmed and it is kept to be looked for.
+    bool RetenerPendiente(Pendiente tipo, const QString& marca);
+    // The kept unit looked for and the window shown as the store holds it;
+    // true when it turned out stored.
+    bool ResolverPendiente();
 
     void setModo(qint32 m);
     void BloquearEncabezado();
@@ -224,6 +245,8 @@ protected:
     bool validandoFecha_ = false;
     bool descargada_ = false;
     bool fallo_ = false;  // the last apply failed in the store and Aceptar stops
+    UnidadPendiente pendiente_;
+    Pendiente tipoPendiente_ = Pendiente::Aplicar;
 };
 
 // Pieces of the windows' building.

@@ -1,5 +1,6 @@
 #include "fRecibirDinero.h"
 
+#include "Dinero.h"
 #include "Twips.h"
 #include "mCatalogos.h"
 #include "msgbox.h"
@@ -114,7 +115,7 @@ void fRecibirDinero::tEfectivo_LostFocus()
     const double total = Val(tTotal->text());
     const double efectivo = Val(tEfectivo->text());
     if (total <= efectivo)
-        tCambio->setText(NumText(efectivo - total));
+        tCambio->setText(NumText((Dinero::De(efectivo) - Dinero::De(total)).valor()));
     else
         tCambio->setText(QStringLiteral("Efectivo Insuficiente"));
 }

@@ -268,6 +268,20 @@ void fVentas::ComboNcf_Click()
         VerificarRangoNCF(secuencia, id, [this] { SetBoxText(txt[15], QString()); });
 }
 
+void fVentas::PasarAlNumero(const QString& numero)
+{
+    // The program moves on because another workstation took the number: the
+    // NCF type chosen stays, with its next NCF. A number typed by hand goes
+    // back to "Manual" (txt_Change).
+    const qint16 id = IdNcfElegido();
+    fFacturaBase::PasarAlNumero(numero);
+    const int elegido = id == 0 ? -1 : ComboNcf->findData(int(id));
+    if (elegido > 0) {
+        ComboNcf->setCurrentIndex(elegido);
+        ComboNcf_Click();
+    }
+}
+
 bool fVentas::NcfDeRango() const
 {
     const QString ncf = BoxText(txt[15]).trimmed();
@@ -322,9 +336,9 @@ bool fVentas::AdmiteAplicar()
     return false;
 }
 
-ResultadoAplicar fVentas::GuardarVenta(double saldo)
+ResultadoAplicar fVentas::GuardarVenta(double saldo, const QString& marca)
 {
-    const ResultadoAplicar a = AplicarVenta(LeerFactura(), saldo, IdNcfElegido(), NcfDeRango());
+    const ResultadoAplicar a = AplicarVenta(LeerFactura(), saldo, IdNcfElegido(), NcfDeRango(), marca);
     if (a.estado != Resultado::Guardada)
         return a;
     MostrarGuardadoCon(a.numero, a.ncf);
@@ -339,19 +353,25 @@ ResultadoAplicar fVentas::GuardarVenta(double saldo)
 bool fVentas::bAplicar_Click()
 {
     fallo_ = false;
+    // An apply whose commit went unconfirmed: no other before it is known.
+    if (pendiente_.activa())
+        return ResolverPendiente();
     double saldo = 0;
     if (!PrepararAplicar(saldo))
         return false;
     const QString monto = Val(BoxText(txt[9])) > Val(BoxText(txt[7])) ? BoxText(txt[7]) : BoxText(txt[9]);
     fRecibirDinero::Mostrar(monto, this);
 
-    const ResultadoAplicar r = GuardarVenta(saldo);
+    const QString marca = NuevaMarca();
+    const ResultadoAplicar r = GuardarVenta(saldo, marca);
     switch (r.estado) {
     case Resultado::Guardada:
         break;
     case Resultado::Fallo:
         fallo_ = true;
         Detener();
+        if (RetenerPendiente(Pendiente::Aplicar, marca))
+            return false;
         ControlErrores();
         MsgBox(kErrorAplicar);
         return false;

@@ -58,10 +58,11 @@ protected:
     void PonerArticulo(ado::Recordset& rs) override;
     bool StockAdmite(const QString& codigo) override;
     bool AdmiteAplicar() override;
+    void PasarAlNumero(const QString& numero) override;
 
 private:
     using Resultado = ResultadoAplicar::Estado;
-    ResultadoAplicar GuardarVenta(double saldo);
+    ResultadoAplicar GuardarVenta(double saldo, const QString& marca);
     qint16 IdNcfElegido() const;
     // A range is chosen and box 15 ends in its eight-digit sequence.
     bool NcfDeRango() const;

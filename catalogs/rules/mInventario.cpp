@@ -82,16 +82,22 @@ bool MoverArticulo(const QString& codigo, qint16 cantidad, double precio, const 
     return movido;
 }
 
-bool ActualizarInventario(qint16 cantidad, double precio, const QString& movimiento, const QString& concepto,
-                          OrigenMovimiento origen)
+bool MoverEnUnidad(qint16 cantidad, double precio, const QString& movimiento, const QString& concepto, OrigenMovimiento origen,
+                   const QString& marca)
 {
     if (!HayFilaActual(gRecordset))
         return true;
     const QString codigo = gRecordset->Fields(QStringLiteral("codigo_art")).Text();
-    if (EnTransaccion([&](ado::Connection&) {
-            MoverArticulo(codigo, cantidad, precio, movimiento, concepto, origen);
-            return true;
-        }))
+    return EnTransaccionMarcada(marca, [&](ado::Connection&, QString& referencia) {
+        MoverArticulo(codigo, cantidad, precio, movimiento, concepto, origen);
+        referencia = codigo;
+        return true;
+    });
+}
+
+bool ActualizarInventario(qint16 cantidad, double precio, const QString& movimiento, const QString& concepto, OrigenMovimiento origen)
+{
+    if (MoverEnUnidad(cantidad, precio, movimiento, concepto, origen, QString()))
         return true;
     ControlErrores();
     return false;

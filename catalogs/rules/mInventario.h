@@ -39,6 +39,12 @@ inline QString SalidaArticulos() { return QStringLiteral("salida_articulos"); }
 bool ActualizarInventario(qint16 cantidad, double precio, const QString& movimiento, const QString& concepto,
                           OrigenMovimiento origen);
 
+// The same movement in a unit stored with marca and the article's code
+// (EnTransaccionMarcada), for a caller that reports failures itself: false
+// when the unit failed, with the failure left in Err.
+bool MoverEnUnidad(qint16 cantidad, double precio, const QString& movimiento, const QString& concepto, OrigenMovimiento origen,
+                   const QString& marca);
+
 // The same movement of the article codigo, for callers that trap and
 // report failures themselves: it rolls back and throws ado::Error instead
 // of showing a message. False when it booked nothing (the article is not

@@ -246,3 +246,15 @@ ALTER TABLE Kardex ADD COLUMN rowid BIGINT NOT NULL AUTO_INCREMENT INVISIBLE, AD
 -- one, and the nine columns stay the row's format.
 ALTER TABLE Detalles_FacVen ADD COLUMN rowid BIGINT NOT NULL AUTO_INCREMENT INVISIBLE, ADD UNIQUE KEY Detalles_FacVen_rowid (rowid);
 ALTER TABLE Detalles_FacCom ADD COLUMN rowid BIGINT NOT NULL AUTO_INCREMENT INVISIBLE, ADD UNIQUE KEY Detalles_FacCom_rowid (rowid);
+-- A unit of work whose commit may go unanswered (a sale, a purchase, a
+-- payment, an annulment, a stock movement) stores here, with its work, a
+-- mark made for that one press of the clerk's and what the work was stored
+-- under; the workstation looks for the mark, with a locking read that waits
+-- for the unit to end on the server, to tell whether it was stored. The
+-- next unit of the workstation removes its previous mark, whose fate it
+-- knows.
+CREATE TABLE IF NOT EXISTS marcas (
+    marca       VARCHAR(40) NOT NULL,
+    referencia  VARCHAR(255),
+    PRIMARY KEY (marca)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;

@@ -3,7 +3,7 @@
 //   tarvik-setup --mariadb [--host H] [--port P] [--user U] [--database D] [--imagenes FOLDER]
 // The server's password comes from TARVIK_MARIADB_PASSWORD or is asked on
 // the terminal; --password W still takes it, in sight of every user of the
-// machine. An existing Tarvik store only gets the indexes it lacks (and a
+// machine. An existing Tarvik store only gets the tables and indexes it lacks (and a
 // local file fresh statistics) and its users' passwords still kept as typed
 // hashed; no other value is touched; anything else that is already there is
 // refused untouched. The picture folders are made in the program's folder:
@@ -42,19 +42,19 @@ static QString pedirClave(const QString& usuario, const QString& servidor)
     return clave;
 }
 
-// What the set-up did to an existing store: the indexes it lacked, a local
+// What the set-up did to an existing store: the tables and indexes it lacked, a local
 // file's statistics gathered again, the users' passwords still kept as
 // typed hashed.
 static QString hecho(int indices, bool estadisticas, int claves)
 {
     if (indices == 0 && claves == 0)
-        return estadisticas ? QStringLiteral("tiene todos sus índices; se actualizaron sus estadísticas, sin tocar ninguna fila.")
-                            : QStringLiteral("tiene todos sus índices, no se modifica.");
+        return estadisticas ? QStringLiteral("tiene todas sus tablas e índices; se actualizaron sus estadísticas, sin tocar ninguna fila.")
+                            : QStringLiteral("tiene todas sus tablas e índices, no se modifica.");
     QStringList partes;
     if (indices == 1)
-        partes << QStringLiteral("se agregó 1 índice que faltaba");
+        partes << QStringLiteral("se agregó 1 tabla o índice que faltaba");
     else if (indices > 1)
-        partes << QStringLiteral("se agregaron %1 índices que faltaban").arg(indices);
+        partes << QStringLiteral("se agregaron %1 tablas o índices que faltaban").arg(indices);
     if (estadisticas)
         partes << QStringLiteral("se actualizaron sus estadísticas");
     if (claves == 1)
@@ -64,7 +64,7 @@ static QString hecho(int indices, bool estadisticas, int claves)
     const QString ultima = partes.takeLast();
     QString texto = partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
     if (indices == 0)
-        texto = QStringLiteral("tiene todos sus índices; ") + texto;
+        texto = QStringLiteral("tiene todas sus tablas e índices; ") + texto;
     return texto + (claves > 0 ? QStringLiteral(", sin tocar ninguna otra fila.") : QStringLiteral(", sin tocar ninguna fila."));
 }
 

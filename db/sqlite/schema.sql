@@ -212,3 +212,15 @@ CREATE TABLE ncfs (
     id_sucursal  TEXT COLLATE NOCASE CHECK (length(id_sucursal) <= 255)
 );
 CREATE INDEX ncfs_sucursal ON ncfs (id_sucursal);
+
+-- Added after the first stores were made: the set-up adds it to a store
+-- that lacks it. A unit of work whose commit may go unanswered (a sale, a
+-- purchase, a payment, an annulment, a stock movement) stores here, with
+-- its work, a mark made for that one press of the clerk's and what the
+-- work was stored under; the workstation looks for the mark to tell whether
+-- the unit was stored. The next unit of the workstation removes its
+-- previous mark, whose fate it knows.
+CREATE TABLE IF NOT EXISTS marcas (
+    marca       TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(marca) <= 40),
+    referencia  TEXT COLLATE NOCASE CHECK (length(referencia) <= 255)
+);

@@ -8,6 +8,7 @@
 #include "textfmt.h"
 
 #include <QSet>
+#include <cmath>
 
 QString Factura::campo(int i) const
 {
@@ -16,9 +17,67 @@ QString Factura::campo(int i) const
 
 // ---- lines ----
 
+namespace {
+
+// A rate or quantity as the lines hold them: a whole 16-bit number.
+bool Entero16(double v) { return v == std::trunc(v) && std::fabs(v) <= 32768; }
+
+// Whole units, halves to even, of an amount in ten-thousandths of a unit
+// (hundredths of a cent).
+double UnidadesPar(__int128 diezmilesimas)
+{
+    const bool negativo = diezmilesimas < 0;
+    const __int128 a = negativo ? -diezmilesimas : diezmilesimas;
+    __int128 unidades = a / 10000;
+    const __int128 resto = a % 10000;
+    if (resto > 5000 || (resto == 5000 && unidades % 2 == 1))
+        ++unidades;
+    return double(negativo ? -unidades : unidades);
+}
+
+// The sum of the amounts in cents when every one is an amount of the
+// program; as the doubles give it otherwise (a box of old or broken text).
+double SumaEnCentavos(std::initializer_list<double> sumandos)
+{
+    Dinero total;
+    double doble = 0;
+    bool exacta = true;
+    for (double v : sumandos) {
+        doble += v;
+        if (const std::optional<Dinero> d = DineroDentroDelMaximo(v))
+            total += *d;
+        else
+            exacta = false;
+    }
+    return exacta ? total.valor() : doble;
+}
+
+}  // namespace
+
+std::optional<Dinero> ImporteLinea(double cantidad, double valorUnitario) { return DineroDentroDelMaximo(cantidad * valorUnitario); }
+
 double SubTotalLinea(double cantidad, double valorUnitario, double impuesto)
 {
-    return RoundHalfEven((impuesto / 100 + 1) * (valorUnitario * cantidad));
+    const std::optional<Dinero> importe = ImporteLinea(cantidad, valorUnitario);
+    if (!importe || !Entero16(impuesto))
+        return RoundHalfEven((impuesto / 100 + 1) * (valorUnitario * cantidad));
+    return UnidadesPar(__int128(importe->centavos()) * (100 + qint64(impuesto)));
+}
+
+FallaLinea RevisarLinea(const LineaFactura& l, const QVector<LineaFactura>& otras)
+{
+    if (l.cantidad < 0 || l.valor_unitario < 0 || l.impuesto < 0)
+        return FallaLinea::Negativa;
+    // The amount with its tax, before the subtotal rounds it to units.
+    const std::optional<Dinero> importe = ImporteLinea(l.cantidad, l.valor_unitario);
+    if (!importe || __int128(importe->centavos()) * (100 + l.impuesto) > __int128(kDineroMaximo.centavos()) * 100)
+        return FallaLinea::ImporteMaximo;
+    QVector<LineaFactura> todas = otras;
+    todas.append(l);
+    const TotalesFactura t = CalcularTotales(todas);
+    if (!DineroDentroDelMaximo(SumaEnCentavos({t.neto, t.impuesto})))
+        return FallaLinea::TotalMaximo;
+    return FallaLinea::Ninguna;
 }
 
 static bool Numero(const QString& text, double& out)
@@ -64,28 +123,48 @@ LineaFactura LineaDeTextos(const QString& codigo, const QString& descripcion, co
 TotalesFactura CalcularTotales(const QVector<LineaFactura>& lineas)
 {
     TotalesFactura t;
+    Dinero neto;
+    double netoDoble = 0;
+    bool exacto = true;
     for (const LineaFactura& l : lineas) {
         const double q = l.cantidad;
         const double p = l.valor_unitario;
         const double r = l.impuesto;
-        t.neto = t.neto + q * p;
+        netoDoble += q * p;
+        if (const std::optional<Dinero> importe = ImporteLinea(q, p))
+            neto += *importe;
+        else
+            exacto = false;
         t.impuesto = SumarImpuesto(t.impuesto, q, p, r);
     }
+    // A line past the largest amount is refused as it is entered; one
+    // stored before that was so is summed as it always was.
+    t.neto = exacto ? neto.valor() : netoDoble;
     return t;
 }
 
-double SumarImpuesto(double acumulado, double q, double p, double r) { return RoundHalfEven(acumulado + (r / 100) * (q * p)); }
+double SumarImpuesto(double acumulado, double q, double p, double r)
+{
+    const std::optional<Dinero> importe = ImporteLinea(q, p);
+    if (!importe || !Entero16(r) || !DineroDentroDelMaximo(acumulado) || acumulado != std::trunc(acumulado))
+        return RoundHalfEven(acumulado + (r / 100) * (q * p));
+    // In hundredths of a cent: the running tax, and r percent of the cents.
+    return UnidadesPar(__int128(qint64(acumulado)) * 10000 + __int128(importe->centavos()) * qint64(r));
+}
 
 CajasTotales MostrarTotales(const QVector<LineaFactura>& lineas)
 {
     CajasTotales c;
+    double neto = 0, impuesto = 0;
     if (!lineas.isEmpty()) {
         const TotalesFactura t = CalcularTotales(lineas);
-        c.neto = NumText(t.neto);
-        c.impuesto = NumText(t.impuesto);
+        neto = t.neto;
+        impuesto = t.impuesto;
+        c.neto = NumText(neto);
+        c.impuesto = NumText(impuesto);
     }
     c.descuento = c.abono = QStringLiteral("000");
-    c.saldo = NumText(Val(c.neto) + Val(c.impuesto));
+    c.saldo = NumText(SumaEnCentavos({neto, impuesto}));
     c.total = c.saldo;
     return c;
 }
@@ -94,12 +173,12 @@ CajasSaldo SeguirDescuento(const QString& neto, const QString& impuesto, const Q
                            const QString& abono)
 {
     CajasSaldo c;
-    c.total = NumText(Val(neto) + Val(impuesto) - Val(descuento));
+    c.total = NumText(SumaEnCentavos({Val(neto), Val(impuesto), -Val(descuento)}));
     c.saldo = SeguirAbono(c.total, abono);
     return c;
 }
 
-QString SeguirAbono(const QString& total, const QString& abono) { return NumText(Val(total) - Val(abono)); }
+QString SeguirAbono(const QString& total, const QString& abono) { return NumText(SumaEnCentavos({Val(total), -Val(abono)})); }
 
 std::optional<AvisoAplicar> RevisarEstadoAplicar(const EstadoAplicar& e, const QString& listado)
 {
@@ -142,7 +221,12 @@ CuentaAplicar CalcularAplicar(const QString& neto, const QString& impuesto, cons
         }
         dinero[i - 6] = *d;
     }
-    const Dinero netoC = Dinero::De(Val(neto)), impuestoC = Dinero::De(Val(impuesto));
+    const std::optional<Dinero> netoD = DineroDentroDelMaximo(Val(neto)), impuestoD = DineroDentroDelMaximo(Val(impuesto));
+    if (!netoD || !impuestoD || *netoD + *impuestoD > kDineroMaximo) {
+        c.falla = CuentaAplicar::Falla::Maximo;
+        return c;
+    }
+    const Dinero netoC = *netoD, impuestoC = *impuestoD;
     const Dinero total = netoC + impuestoC - dinero[0], saldo = total - dinero[1];
     c.neto = netoC.valor();
     c.impuesto = impuestoC.valor();
@@ -309,7 +393,7 @@ void RegistrarAbonoInicial(const Factura& f, const QString& numero, const QStrin
     InsertarAbono(gAbono, tabla);
 }
 
-ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool deRango)
+ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool deRango, const QString& marca)
 {
     using Estado = ResultadoAplicar::Estado;
     ResultadoAplicar r;
@@ -317,7 +401,7 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
     QString& ncf = r.ncf;
     const QString empresa = gCodigoEmp;
 
-    const bool ok = EnTransaccion([&](ado::Connection&) {
+    const bool ok = EnTransaccionMarcada(marca, [&](ado::Connection&, QString& referencia) {
         // A unit may run again: each run starts afresh.
         r = ResultadoAplicar();
         // The company's row first: one apply of the company at a time,
@@ -362,6 +446,7 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
         r.consecutivo = EscribirConsecutivo(QStringLiteral("consecutivo_venta"), Val(numero), empresa);
         if (deRango)
             r.consecutivoNcf = EscribirConsecutivoNCF(QStringLiteral("consecutivo"), Val(ncf.right(8)), id, empresa);
+        referencia = numero;
         return true;
     });
     if (!ok)
@@ -369,11 +454,11 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
     return r;
 }
 
-ResultadoAplicar AplicarCompra(const Factura& f, double saldo)
+ResultadoAplicar AplicarCompra(const Factura& f, double saldo, const QString& marca)
 {
     ResultadoAplicar r;
     const QString empresa = gCodigoEmp;
-    const bool ok = EnTransaccion([&](ado::Connection&) {
+    const bool ok = EnTransaccionMarcada(marca, [&](ado::Connection&, QString& referencia) {
         r = ResultadoAplicar();
         // The company's row first: the applies of one company run one
         // after the other, whatever articles they touch.
@@ -391,6 +476,7 @@ ResultadoAplicar AplicarCompra(const Factura& f, double saldo)
         if (saldo > 0)
             RegistrarAbonoInicial(f, r.numero, QStringLiteral("Fact_xPagar"), empresa);
         r.consecutivo = EscribirConsecutivo(QStringLiteral("consecutivo_compra"), Val(r.numero), empresa);
+        referencia = r.numero;
         return true;
     });
     r.ncf = f.campo(15).trimmed();
@@ -399,11 +485,11 @@ ResultadoAplicar AplicarCompra(const Factura& f, double saldo)
     return r;
 }
 
-ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QString& notas)
+ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QString& notas, const QString& marca)
 {
     ResultadoAnular r;
     const QString donde = QStringLiteral(" and codigo_emp = ") + gCodigoEmp;
-    r.ok = EnTransaccion([&](ado::Connection& cn) {
+    r.ok = EnTransaccionMarcada(marca, [&](ado::Connection& cn, QString& referencia) {
         r.existe = true;
         r.yaAnulada = false;
         // Read again under lock: another workstation may have annulled it.
@@ -422,6 +508,7 @@ ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QSt
         rs.Update();
         AnularDetalleFactura(QStringLiteral("Select * from ") + t.detalles + QStringLiteral(" where codigo_fac = ") + n + donde,
                              t.stock, t.concepto + n, t.origen);
+        referencia = n;
         return true;
     });
     return r;

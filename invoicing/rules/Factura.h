@@ -7,6 +7,7 @@
 // the Aplicar/Anular ones, which run their own unit and say how it ended.
 #pragma once
 
+#include "Dinero.h"
 #include "mFunciones.h"
 #include "mInventario.h"
 #include "msgbox.h"
@@ -29,11 +30,21 @@ struct Factura {
 
 // ---- lines ----
 
+// The amount of a line, quantity times unit value, to the cent by the
+// money's rule; none past kDineroMaximo. Net, tax and subtotal start from
+// it, so what a window shows is what is stored.
+std::optional<Dinero> ImporteLinea(double cantidad, double valorUnitario);
+
 // Subtotal of a line, tax included, rounded to whole units (half to even):
-// round((r / 100 + 1) * (p * q)).
+// round((r / 100 + 1) * (p * q)), exact from the line's amount in cents.
 double SubTotalLinea(double cantidad, double valorUnitario, double impuesto);
 
-
+// What keeps a line out of an invoice: a quantity, unit value or rate below
+// zero, its amount or its amount with its tax past kDineroMaximo, or the
+// total of the invoice (net and tax of otras, the lines listed, and of the
+// line) past it.
+enum class FallaLinea { Ninguna, Negativa, ImporteMaximo, TotalMaximo };
+FallaLinea RevisarLinea(const LineaFactura& linea, const QVector<LineaFactura>& otras);
 
 // An entry row as a line record; false when a number does not fit (a code
 // that was not looked up, a quantity or rate outside 16 bits).
@@ -53,21 +64,22 @@ LineaFactura LineaDeTextos(const QString& codigo, const QString& descripcion, co
 // ---- totals ----
 
 // Net and tax of the lines from quantity, unit value and rate, from the
-// top: the net is summed as it is, the running tax is rounded after every
-// line.
+// top: the net is the sum of the lines' amounts in cents, the running tax
+// is rounded to whole units after every line.
 struct TotalesFactura {
     double neto = 0;
     double impuesto = 0;
 };
 TotalesFactura CalcularTotales(const QVector<LineaFactura>& lineas);
 // The running tax after one more line of q units at p with rate r (a
-// percentage): whole units, halves to even. What a line adds to its
-// invoice's tax is the difference it makes here.
+// percentage): (r / 100) times the line's amount added, whole units, halves
+// to even, in exact arithmetic. What a line adds to its invoice's tax is
+// the difference it makes here.
 double SumarImpuesto(double acumulado, double q, double p, double r);
 
 // The totals boxes as the window shows them once its lines change: net
 // and tax of the lines (none with no line), discount and payment back to
-// "000", balance and total the net plus the tax.
+// "000", balance and total the net plus the tax, all in cents.
 struct CajasTotales {
     QString neto, impuesto, descuento, abono, saldo, total;
 };
@@ -75,7 +87,7 @@ CajasTotales MostrarTotales(const QVector<LineaFactura>& lineas);
 
 // Total and balance as they follow the discount or the payment while it is
 // typed: the total is net + tax - discount, the balance the total less the
-// payment, each as the box shows it.
+// payment, each as the box shows it, in cents.
 struct CajasSaldo {
     QString total, saldo;
 };
@@ -102,7 +114,8 @@ std::optional<AvisoAplicar> RevisarEstadoAplicar(const EstadoAplicar& e, const Q
 // paid, everything in cents so that the balance is exactly the total less
 // what was paid.
 struct CuentaAplicar {
-    enum class Falla { Ninguna, Dinero, SaldoNegativo };
+    // Maximo: net, tax or total past kDineroMaximo.
+    enum class Falla { Ninguna, Dinero, SaldoNegativo, Maximo };
     Falla falla = Falla::Ninguna;
     int caja = 0;  // the box of the money that does not read (6 or 7)
     double neto = 0, impuesto = 0, total = 0, saldo = 0;
@@ -170,13 +183,13 @@ struct ResultadoAplicar {
 
 // The apply of a sale in one unit: the company locked, the number (box 0)
 // and NCF (box 15) given way to the next free ones, header, lines and stock,
-// the initial payment when saldo > 0, and the counters. idNcf is the range
-// chosen and deRango whether the NCF is one of it. Fallo leaves the error
-// in Err.
-ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 idNcf, bool deRango);
+// the initial payment when saldo > 0, and the counters, stored with marca
+// and the number (EnTransaccionMarcada). idNcf is the range chosen and
+// deRango whether the NCF is one of it. Fallo leaves the error in Err.
+ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 idNcf, bool deRango, const QString& marca = QString());
 
 // The same for a purchase, which has no NCF range.
-ResultadoAplicar AplicarCompra(const Factura& f, double saldo);
+ResultadoAplicar AplicarCompra(const Factura& f, double saldo, const QString& marca = QString());
 
 // Where an annulment reads and writes.
 struct TablasAnular {
@@ -193,10 +206,11 @@ struct ResultadoAnular {
     bool yaAnulada = false;
 };
 
-// Annuls invoice numero of the company in one unit: the header, read again
-// under lock, gets notas and "Anulada", and every line's stock moves back.
-// Nothing is written when the invoice is gone or annulled already.
-ResultadoAnular AnularFactura(const TablasAnular& t, const QString& numero, const QString& notas);
+// Annuls invoice numero of the company in one unit, stored with marca:
+// the header, read again under lock, gets notas and "Anulada", and every
+// line's stock moves back. Nothing is written when the invoice is gone or
+// annulled already.
+ResultadoAnular AnularFactura(const TablasAnular& t, const QString& numero, const QString& notas, const QString& marca = QString());
 
 // Moves the stock of every stored line that sql selects back with concepto.
 void AnularDetalleFactura(const QString& sql, const QString& movimiento, const QString& concepto,

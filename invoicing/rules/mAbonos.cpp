@@ -49,14 +49,16 @@ ResultadoAbono Rechazo(EstadoAbono e)
     return r;
 }
 
-// Runs cuerpo in one unit: committed when it answers Hecho or Cancelada,
-// rolled back otherwise or when anything fails (Err then holds why).
+// Runs cuerpo in one unit stored with marca and the invoice numero:
+// committed when it answers Hecho or Cancelada, rolled back otherwise or
+// when anything fails (Err then holds why).
 template <class F>
-ResultadoAbono EnUnaUnidad(F&& cuerpo)
+ResultadoAbono EnUnaUnidad(const QString& marca, const QString& numero, F&& cuerpo)
 {
     ResultadoAbono r;
-    const bool ok = EnTransaccion([&](ado::Connection& cn) {
+    const bool ok = EnTransaccionMarcada(marca, [&](ado::Connection& cn, QString& referencia) {
         r = cuerpo(cn);
+        referencia = numero;
         return r.estado == EstadoAbono::Hecho || r.estado == EstadoAbono::Cancelada;
     });
     return ok ? r : Rechazo(EstadoAbono::Error);
@@ -77,8 +79,8 @@ EstadoAbono EstadoDeFactura(ado::Recordset& factura)
 
 }  // namespace
 
-ResultadoAbono AbonarFactura(const TablasCuenta& t, const QString& numero, double valor, const QDate& fecha,
-                             const QDate& vencimiento)
+ResultadoAbono AbonarFactura(const TablasCuenta& t, const QString& numero, double valor, const QDate& fecha, const QDate& vencimiento,
+                             const QString& marca)
 {
     // Whole cents only: a payment of 100.004 would leave a balance no
     // payment can close.
@@ -89,7 +91,7 @@ ResultadoAbono AbonarFactura(const TablasCuenta& t, const QString& numero, doubl
         return Rechazo(EstadoAbono::NoExiste);
     const QString empresa = gCodigoEmp;
     const QString donde = Donde(numero, empresa);
-    return EnUnaUnidad([&](ado::Connection& cn) {
+    return EnUnaUnidad(marca, numero, [&](ado::Connection& cn) {
         ResultadoAbono r;
         ado::Recordset factura;
         factura.Open(QStringLiteral("Select * from ") + t.facturas + donde + QStringLiteral(" FOR UPDATE"), cn);
@@ -150,7 +152,7 @@ ResultadoAbono AbonarFactura(const TablasCuenta& t, const QString& numero, doubl
     });
 }
 
-ResultadoAbono QuitarAbonoFactura(const TablasCuenta& t, const QString& numero, qint16 num_abono, double valor)
+ResultadoAbono QuitarAbonoFactura(const TablasCuenta& t, const QString& numero, qint16 num_abono, double valor, const QString& marca)
 {
     if (num_abono == 1) {
         ResultadoAbono r = Rechazo(EstadoAbono::PrimerAbono);
@@ -161,7 +163,7 @@ ResultadoAbono QuitarAbonoFactura(const TablasCuenta& t, const QString& numero, 
         return Rechazo(EstadoAbono::NoExiste);
     const QString empresa = gCodigoEmp;
     const QString donde = Donde(numero, empresa);
-    return EnUnaUnidad([&](ado::Connection& cn) {
+    return EnUnaUnidad(marca, numero, [&](ado::Connection& cn) {
         ResultadoAbono r;
         r.num_abono = num_abono;
         ado::Recordset factura;

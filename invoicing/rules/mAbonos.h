@@ -46,14 +46,16 @@ bool MismoValor(double a, double b);
 // Adds payment max + 1 of valor to invoice numero of the signed-in company,
 // recomputes its abono (sum of its payments) and saldo (total - abono),
 // writes the next due date and, when the balance is zero to the cent, closes
-// it as "Cancelada" and removes its payment rows.
-ResultadoAbono AbonarFactura(const TablasCuenta& t, const QString& numero, double valor, const QDate& fecha,
-                             const QDate& vencimiento);
+// it as "Cancelada" and removes its payment rows. The unit is stored with
+// marca and the invoice number (EnTransaccionMarcada).
+ResultadoAbono AbonarFactura(const TablasCuenta& t, const QString& numero, double valor, const QDate& fecha, const QDate& vencimiento,
+                             const QString& marca = QString());
 
 // Takes payment num_abono (never number 1) back from invoice numero: removes
 // its row and gives its amount back to the balance. valor is the amount the
 // user confirmed; a stored payment of another amount is not taken back.
-ResultadoAbono QuitarAbonoFactura(const TablasCuenta& t, const QString& numero, qint16 num_abono, double valor);
+ResultadoAbono QuitarAbonoFactura(const TablasCuenta& t, const QString& numero, qint16 num_abono, double valor,
+                                  const QString& marca = QString());
 
 // Adds one payment row to tabla ("Fact_xCobrar", "Fact_xPagar"), columns 0
 // to 4 by position.

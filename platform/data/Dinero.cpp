@@ -52,7 +52,7 @@ Dinero Dinero::De(double valor)
 std::optional<Dinero> Dinero::Leer(const QString& texto)
 {
     const QString t = texto.trimmed();
-    // Twelve whole digits keep every cent exact in a double.
+    // kDineroMaximo's twelve whole digits at most.
     qint64 enteros = 0;
     int i = 0, nEnteros = 0;
     for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++nEnteros)
@@ -68,6 +68,17 @@ std::optional<Dinero> Dinero::Leer(const QString& texto)
     if (nDecimales == 1)
         decimales *= 10;
     return Dinero(enteros * 100 + decimales);
+}
+
+std::optional<Dinero> DineroDentroDelMaximo(double valor)
+{
+    // Half a cent above the largest still rounds to it.
+    if (!std::isfinite(valor) || std::fabs(valor) >= kDineroMaximo.valor() + 0.005)
+        return std::nullopt;
+    const Dinero d = Dinero::De(valor);
+    if (d > kDineroMaximo || d < Dinero() - kDineroMaximo)
+        return std::nullopt;
+    return d;
 }
 
 void Dinero::AgregarA(QString& destino) const

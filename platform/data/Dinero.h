@@ -18,7 +18,8 @@ public:
     static Dinero De(double valor);
     // A money text as a clerk types it: digits with at most two decimals
     // after a point ("118", "117.5", "0.99", ".5"), blanks around it; none
-    // for a sign, a comma, an exponent, a third decimal or no digit.
+    // for a sign, a comma, an exponent, a third decimal, no digit or an
+    // amount past kDineroMaximo.
     static std::optional<Dinero> Leer(const QString& texto);
 
     constexpr qint64 centavos() const { return centavos_; }
@@ -42,5 +43,16 @@ private:
     qint64 centavos_ = 0;
 };
 
+// The largest amount the program holds: twelve whole digits and two
+// decimals, what a money box takes. Every cent up to it is exact in the
+// store's doubles and in their fifteen-digit texts, and any product of a
+// line (an amount times a 16-bit quantity or rate) stays exact in cents.
+// A line or an invoice past it is refused as it is entered.
+inline constexpr Dinero kDineroMaximo = Dinero::DeCentavos(99'999'999'999'999);
+
 // valor rounded to the cent by the rule, as a double.
 inline double EnCentavos(double valor) { return Dinero::De(valor).valor(); }
+
+// An amount as a double within the largest (either sign), to the cent by
+// the rule; none for no number or one past it.
+std::optional<Dinero> DineroDentroDelMaximo(double valor);

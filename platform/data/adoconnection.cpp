@@ -20,6 +20,12 @@ std::function<void(const QString&)>& writeHook()
     return h;
 }
 
+std::function<void(bool)>& commitHook()
+{
+    static std::function<void(bool)> h;
+    return h;
+}
+
 int waitLimit = 0;  // the test hook's, 0 for the constants
 bool clusterUnitsHook = false;
 
@@ -141,6 +147,7 @@ qint64 Connection::write(const QString& sql, const QVector<QVariant>& binds, boo
 }
 
 void Connection::setWriteHook(std::function<void(const QString&)> hook) { writeHook() = std::move(hook); }
+void Connection::setCommitHook(std::function<void(bool)> hook) { commitHook() = std::move(hook); }
 void Connection::setClusterUnitsHook(bool on) { clusterUnitsHook = on; }
 
 QSqlDatabase Connection::database() const
@@ -453,6 +460,8 @@ void Connection::CommitTrans()
         fail(err::UnitAborted, QStringLiteral("La transacción fue anulada y no se guardó nada."));
     }
     try {
+        if (commitHook())
+            commitHook()(false);
         if (clusterUnits_) {
             try {
                 execRaw(QStringLiteral("RELEASE ") + kSavepoint);
@@ -487,6 +496,8 @@ void Connection::CommitTrans()
                 lostText_ = ConnectionString;
         }
     }
+    if (commitHook())
+        commitHook()(true);
 }
 
 void Connection::AbortUnit()

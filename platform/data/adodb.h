@@ -108,6 +108,12 @@ public:
     // Test hook: called before every write the layer performs (insert,
     // update, delete, statement); throwing from it fails that write.
     static void setWriteHook(std::function<void(const QString& sql)> hook);
+    // Test hook: called as a unit commits, before its COMMIT is sent
+    // (false) and once the store answered it (true). An error thrown before
+    // fails the commit (the unit is rolled back); thrown after, it reaches
+    // the caller as the commit's failure while the unit stays stored, as
+    // when the answer to a COMMIT the store carried out is lost.
+    static void setCommitHook(std::function<void(bool answered)> hook);
     // Test hook: the server connections opened after keep their units as
     // on a node of a cluster.
     static void setClusterUnitsHook(bool on);

@@ -1,12 +1,17 @@
 // TARVIK_STORE_TEST: the one unit of work: all or nothing, and run again when
 // another workstation won the same rows.
+#include "Escrituras.h"
 #include "Prueba.h"
 #include "TestStore.h"
 #include "mFunciones.h"
 #include "mUnidad.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -60,6 +65,46 @@ bool AgregarDosClientes(int& corridas, int abandonadas)
     });
 }
 
+// A marked unit that adds client codigo and says it was stored under it.
+bool AgregarMarcado(const QString& marca, const QString& codigo)
+{
+    return EnTransaccionMarcada(marca, [&](ado::Connection& cn, QString& referencia) {
+        ado::Recordset rs;
+        rs.Open("INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES ('" + codigo + "', 'ANA')", cn);
+        referencia = codigo;
+        return true;
+    });
+}
+
+// Another workstation's unit on its own connection to t, in a thread of its
+// own: it writes marca, tells escrita, holds the unit a moment and commits
+// or rolls back.
+void UnidadAjena(const teststore::Target& t, const QString& marca, bool confirmar, std::promise<void>& escrita)
+{
+    const QString nombre = QStringLiteral("ajena");
+    {
+        QSqlDatabase db =
+            teststore::mariadb() ? QSqlDatabase::addDatabase("QMYSQL", nombre) : QSqlDatabase::addDatabase("QSQLITE", nombre);
+        if (teststore::mariadb()) {
+            db.setHostName(teststore::serverHost());
+            db.setPort(teststore::serverPort());
+            db.setUserName("root");
+            db.setDatabaseName(t.database);
+        } else {
+            db.setDatabaseName(t.sqlitePath);
+        }
+        db.open();
+        QSqlQuery q(db);
+        q.exec(teststore::mariadb() ? "START TRANSACTION" : "BEGIN IMMEDIATE");
+        q.exec("INSERT INTO marcas (marca, referencia) VALUES ('" + marca + "', '7')");
+        escrita.set_value();
+        QThread::msleep(1500);
+        q.exec(confirmar ? "COMMIT" : "ROLLBACK");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+}
+
 }  // namespace
 
 class TstUnidad : public Prueba {
@@ -72,6 +117,7 @@ private slots:
     }
     void cleanup()
     {
+        ado::Connection::setCommitHook({});
         ado::Connection::setWriteHook({});
         ado::Connection::setClusterUnitsHook(false);
         FijarPausaUnidad({});
@@ -152,6 +198,86 @@ private slots:
         ado::Recordset rs;
         rs.Open("INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES ('C3', 'EVA')", Conexion());
         QCOMPARE(teststore::scalarRaw(t, "SELECT COUNT(*) FROM CLIENTES WHERE codigo_cli = 'C3'").toInt(), 1);
+    }
+
+    // A commit whose answer was lost: the unit's mark tells whether it was
+    // stored, and what under.
+    void marcaDeUnaRespuestaPerdida_data()
+    {
+        columnas<bool>("guardada");
+        QTest::newRow("antes de guardar") << false;
+        QTest::newRow("después de guardar") << true;
+    }
+    void marcaDeUnaRespuestaPerdida()
+    {
+        QFETCH(bool, guardada);
+        TESTSTORE_OPEN_FRESH(t);
+        const QString marca = NuevaMarca();
+        {
+            escrituras::RespuestaPerdida perdida(guardada);
+            QVERIFY(!AgregarMarcado(marca, "C1"));
+        }
+        QVERIFY(SinConfirmar(marca));
+        QVERIFY(!SinConfirmar(NuevaMarca()));
+        QCOMPARE(clientes(t), guardada ? 1 : 0);
+        Err.Clear();
+        const DestinoMarca d = BuscarMarca(marca);
+        QCOMPARE(int(d.estado), int(guardada ? DestinoMarca::Estado::Guardada : DestinoMarca::Estado::NoGuardada));
+        QCOMPARE(d.referencia, guardada ? QString("C1") : QString());
+        QVERIFY(msgtest::texts().isEmpty());
+    }
+
+    // The table holds about one mark per workstation: each marked unit
+    // removes the last one whose fate it knows. A store the set-up has not
+    // given the table stores its units without marks.
+    void marcasQueQuedan()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        const QString primera = NuevaMarca(), segunda = NuevaMarca();
+        QVERIFY(AgregarMarcado(primera, "C1"));
+        QVERIFY(AgregarMarcado(segunda, "C2"));
+        QCOMPARE(teststore::queryRaw(t, "SELECT marca, referencia FROM marcas"), (QList<QVariantList>{{segunda, "C2"}}));
+        // A unit that gives up leaves the last mark where it was.
+        QVERIFY(EnTransaccionMarcada(NuevaMarca(), [](ado::Connection&, QString&) { return false; }));
+        QCOMPARE(teststore::scalarRaw(t, "SELECT marca FROM marcas").toString(), segunda);
+
+        teststore::execRaw(t, "DROP TABLE marcas");
+        Conexion().Close();
+        teststore::openOn(Conexion(), t);
+        const QString tercera = NuevaMarca();
+        {
+            escrituras::RespuestaPerdida perdida(true);
+            QVERIFY(!AgregarMarcado(tercera, "C3"));
+        }
+        QVERIFY(!SinConfirmar(tercera));
+        QCOMPARE(teststore::scalarRaw(t, "SELECT COUNT(*) FROM CLIENTES WHERE codigo_cli = 'C3'").toInt(), 1);
+    }
+
+    // Looked for while the unit that wrote it is still open on the store,
+    // the mark is found once that unit ends, as it ended.
+    void marcaDeUnaUnidadAbierta_data()
+    {
+        columnas<bool>("confirmada");
+        QTest::newRow("confirmada") << true;
+        QTest::newRow("deshecha") << false;
+    }
+    void marcaDeUnaUnidadAbierta()
+    {
+        QFETCH(bool, confirmada);
+        TESTSTORE_OPEN_FRESH(t);
+        const QString marca = NuevaMarca();
+        std::promise<void> escrita;
+        std::future<void> lista = escrita.get_future();
+        std::thread ajena(UnidadAjena, t, marca, confirmada, std::ref(escrita));
+        lista.wait();
+        QElapsedTimer espera;
+        espera.start();
+        const DestinoMarca d = BuscarMarca(marca);
+        const qint64 ms = espera.elapsed();
+        ajena.join();
+        QVERIFY2(ms >= 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(int(d.estado), int(confirmada ? DestinoMarca::Estado::Guardada : DestinoMarca::Estado::NoGuardada));
+        QCOMPARE(d.referencia, confirmada ? QString("7") : QString());
     }
 
     // Inside a unit that is already open the whole outer unit is given up:

@@ -104,11 +104,21 @@ QString storedKey(const Target& t, const QString& table)
 }
 
 const QStringList kTables = {
-    QStringLiteral("ARTICULOS"),   QStringLiteral("CLIENTES"),        QStringLiteral("PROVEEDORES"),
-    QStringLiteral("Ventas"),      QStringLiteral("Compras"),         QStringLiteral("Detalles_FacVen"),
-    QStringLiteral("Detalles_FacCom"), QStringLiteral("Fact_xCobrar"), QStringLiteral("Fact_xPagar"),
-    QStringLiteral("Kardex"),      QStringLiteral("empresas"),        QStringLiteral("usuarios"),
+    QStringLiteral("ARTICULOS"),
+    QStringLiteral("CLIENTES"),
+    QStringLiteral("PROVEEDORES"),
+    QStringLiteral("Ventas"),
+    QStringLiteral("Compras"),
+    QStringLiteral("Detalles_FacVen"),
+    QStringLiteral("Detalles_FacCom"),
+    QStringLiteral("Fact_xCobrar"),
+    QStringLiteral("Fact_xPagar"),
+    QStringLiteral("Kardex"),
+    QStringLiteral("empresas"),
+    QStringLiteral("usuarios"),
     QStringLiteral("ncfs"),
+    // Beside the thirteen, the marks of units added later.
+    QStringLiteral("marcas"),
 };
 
 // A second company and its user, two articles with stock cards, and sales
@@ -286,6 +296,9 @@ void tst_schema::columns_data()
         << "codigo_emp:I codigo_usu:T nombre_usu:T password_usu:T nivel_usu:T" << "codigo_emp,codigo_usu";
     QTest::newRow("ncfs") << "ncfs"
         << "ID:A descripcion:T prefijo:T desde:I hasta:I consecutivo:I id_sucursal:T" << "ID";
+    QTest::newRow("marcas") << "marcas"
+                            << "marca:T referencia:T"
+                            << "marca";
 }
 
 void tst_schema::columns()
@@ -595,8 +608,9 @@ int addMissing(const Target& t, QString* error)
 
 }  // namespace
 
-// A store made before the indexes were declared gets them, and nothing else
-// changes; a store of some other program is refused untouched.
+// A store made before the indexes and the marks' table were declared gets
+// them, and nothing else changes; a store of some other program is refused
+// untouched.
 void tst_schema::setupAddsMissingIndexes()
 {
     TESTSTORE_FRESH(t);
@@ -618,6 +632,8 @@ void tst_schema::setupAddsMissingIndexes()
     for (const char* lines : {"Detalles_FacVen", "Detalles_FacCom"})
         for (int i = 0; i < 2; ++i)
             teststore::execRaw(t, QStringLiteral("INSERT INTO %1 VALUES (7, 1, 'A9', 'NUEVE', 1, 50, 18, 59, 10)").arg(lines));
+    // The marks of units came later too.
+    teststore::execRaw(t, "DROP TABLE marcas");
     if (server) {
         teststore::execRaw(t, "ALTER TABLE Kardex DROP COLUMN rowid");
         teststore::execRaw(t, "ALTER TABLE Detalles_FacVen DROP COLUMN rowid");
@@ -634,8 +650,9 @@ void tst_schema::setupAddsMissingIndexes()
         QCOMPARE(teststore::scalarRaw(t, ventasStats).toInt(), 0);
 
     QString error;
-    QCOMPARE(addMissing(t, &error), server ? 5 : 2);
+    QCOMPARE(addMissing(t, &error), server ? 6 : 3);
     QCOMPARE(indexNames(t), full);
+    QCOMPARE(teststore::columnsRaw(t, "marcas"), (QStringList{"marca", "referencia"}));
     if (!server)
         QVERIFY(teststore::scalarRaw(t, ventasStats).toInt() > 0);
     QCOMPARE(joinedRows(t, "SELECT * FROM Ventas ORDER BY codigo_fac"), rowsBefore);

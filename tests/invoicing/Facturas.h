@@ -105,10 +105,11 @@ inline Factura aplicable(const QString& numero, const QString& tercero, const QV
     return f;
 }
 
-// Every row of the tables a sale's apply or annulment touches, as text.
+// Every row of the tables a sale's apply or annulment touches, its mark
+// included, as text.
 inline QStringList volcado(const teststore::Target& t,
                            std::initializer_list<const char*> tablas = {"Ventas", "Detalles_FacVen", "Fact_xCobrar", "Kardex",
-                                                                        "ARTICULOS", "empresas", "ncfs"})
+                                                                        "ARTICULOS", "empresas", "ncfs", "marcas"})
 {
     QStringList out;
     for (const char* tabla : tablas) {

@@ -59,10 +59,11 @@ double costo(const teststore::Target& t, const QString& codigo)
     return teststore::scalarRaw(t, QString("SELECT precio_compra FROM ARTICULOS WHERE codigo_art = '%1'").arg(codigo)).toDouble();
 }
 
-// Every row of the tables a purchase apply or annulment touches, as text.
+// Every row of the tables a purchase apply or annulment touches, its mark
+// included, as text.
 QStringList volcado(const teststore::Target& t)
 {
-    return fac::volcado(t, {"Compras", "Detalles_FacCom", "Fact_xPagar", "Kardex", "ARTICULOS", "empresas"});
+    return fac::volcado(t, {"Compras", "Detalles_FacCom", "Fact_xPagar", "Kardex", "ARTICULOS", "empresas", "marcas"});
 }
 
 // A new purchase on the company's next number, as the list opens it.
@@ -388,13 +389,16 @@ private slots:
         QCOMPARE(w->lvwFactura->count(), 0);
         intenta("Termine de adicionar o editar el artículo (Actualizar u Omitir) antes de aplicar la factura");
         // A negative cost or a cost that is no plain number is no line.
-        for (const char* mal : {"-5", "1,5", "x"}) {
+        const QString negativa = "La cantidad, el valor unitario y el impuesto de la línea no pueden ser negativos";
+        for (const auto& [mal, mensaje] : {std::pair<const char*, QString>{"-5", negativa},
+                                           {"1,5", "Ingrese Código del articulo y Cantidad"},
+                                           {"x", "Ingrese Código del articulo y Cantidad"}}) {
             w->txtDetalle[1]->setEditText("Q");
             w->txtDetalle[3]->setEditText(mal);
             w->txtDetalle3_LostFocus();
             msgtest::clear();
             w->bActualizarArticulo->click();
-            QCOMPARE(msgtest::texts(), QStringList{"Ingrese Código del articulo y Cantidad"});
+            QCOMPARE(msgtest::texts(), QStringList{mensaje});
             QCOMPARE(w->lvwFactura->count(), 0);
         }
         w->bOmitir->click();
@@ -561,8 +565,8 @@ private slots:
         int escrituras = 0;
         fac::AplicarFallandoCadaEscritura(*w, [&] { return volcado(t); }, antes, kErrorAplicar, escrituras);
         // Header; per line its row, the cost, the Kardex row and the stock;
-        // the payment and the counter.
-        QCOMPARE(escrituras, 1 + 2 * 4 + 1 + 1);
+        // the payment, the counter and the mark.
+        QCOMPARE(escrituras, 1 + 2 * 4 + 1 + 1 + 1);
         QCOMPARE(filas(t, "Compras"), 1);
         QCOMPARE(filas(t, "Detalles_FacCom"), 2);
         QCOMPARE(filas(t, "Kardex"), 2);

@@ -54,6 +54,12 @@ private slots:
                                           << 0.0;
         QTest::newRow("texto no numerico") << Lineas{linea("A", "x", "100", "16"), linea("B", "1", "10", "10")} << 10.0
                                            << 1.0;
+        // Each line's amount to the cent: 1.115 x 3 is 3.35, not 3.345.
+        QTest::newRow("tres decimales") << Lineas{linea("A", "3", "1.115", "30")} << 3.35 << 1.0;
+        // 10.5 exactly, whatever 0.07 x 150 gives in doubles: to the even 10.
+        QTest::newRow("medio exacto") << Lineas{linea("A", "1", "150", "7")} << 150.0 << 10.0;
+        QTest::newRow("mil lineas") << Lineas(1000, linea("A", "1", "590.61", "0")) << 590610.0 << 0.0;
+        QTest::newRow("el mayor importe") << Lineas{linea("A", "1", "999999999999.99", "0")} << 999999999999.99 << 0.0;
     }
     void totales()
     {
@@ -73,6 +79,44 @@ private slots:
                                     NumText(neto + impuesto),
                                     NumText(neto + impuesto)};
         QCOMPARE(QStringList({c.neto, c.impuesto, c.descuento, c.abono, c.saldo, c.total}), esperadas);
+    }
+
+    // A line's subtotal, tax included, to whole units with halves to even,
+    // exact: 160.5 is 160.
+    void subtotal()
+    {
+        QCOMPARE(SubTotalLinea(1, 150, 7), 160.0);
+        QCOMPARE(SubTotalLinea(1, 75, 18), 88.0);
+        QCOMPARE(SubTotalLinea(3, 90, 18), 319.0);
+        QCOMPARE(SubTotalLinea(1, 2.5, 0), 2.0);
+    }
+
+    // What keeps a line out of an invoice, against the lines listed.
+    void revisarLinea_data()
+    {
+        columnas<LineaFactura, Lineas, int>("linea", "otras", "falla");
+        const int ok = int(FallaLinea::Ninguna), negativa = int(FallaLinea::Negativa),
+                  importe = int(FallaLinea::ImporteMaximo), total = int(FallaLinea::TotalMaximo);
+        QTest::newRow("corriente") << linea("A", "3", "1.115", "18") << Lineas{} << ok;
+        QTest::newRow("cantidad negativa") << linea("A", "-1", "10", "0") << Lineas{} << negativa;
+        QTest::newRow("precio negativo") << linea("A", "1", "-5", "0") << Lineas{} << negativa;
+        QTest::newRow("impuesto negativo") << linea("A", "1", "5", "-18") << Lineas{} << negativa;
+        QTest::newRow("el mayor importe") << linea("A", "1", "999999999999.99", "0") << Lineas{} << ok;
+        QTest::newRow("trece cifras") << linea("A", "1", "1000000000000", "0") << Lineas{} << importe;
+        QTest::newRow("billones por 32767") << linea("A", "32767", "1000000000000", "0") << Lineas{} << importe;
+        QTest::newRow("1e17") << linea("A", "1", "100000000000000000", "0") << Lineas{} << importe;
+        QTest::newRow("con su impuesto") << linea("A", "1", "900000000000", "18") << Lineas{} << importe;
+        QTest::newRow("el total") << linea("A", "1", "500000000000", "0") << Lineas{linea("B", "1", "500000000000", "0")}
+                                  << total;
+        QTest::newRow("el total justo") << linea("A", "1", "499999999999.99", "0")
+                                        << Lineas{linea("B", "1", "500000000000", "0")} << ok;
+    }
+    void revisarLinea()
+    {
+        QFETCH(LineaFactura, linea);
+        QFETCH(Lineas, otras);
+        QFETCH(int, falla);
+        QCOMPARE(int(RevisarLinea(linea, otras)), falla);
     }
 
     // Discount and payment as money texts, the rest in cents, and the state

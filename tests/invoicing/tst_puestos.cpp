@@ -24,6 +24,7 @@ namespace {
 const int kPuestos = 8;
 const int kOperaciones = 100;  // per workstation, five kinds in turn
 const int kInicial = 100000;   // stock of the one article
+const int kVentasNcf = 25;     // per workstation, each picking the NCF type once
 
 // What a clerk may be asked or told while others work alongside; anything
 // else is an error shown to a clerk.
@@ -74,6 +75,34 @@ int Puesto(const QStringList& args)
         }
     return 0;
 }
+
+// A child process: kVentasNcf cash sales, each with the NCF type picked
+// once as it is opened; the clerk answers Yes to the used-number question
+// and presses again until the sale is stored.
+int PuestoNcf(const QStringList& args)
+{
+    const teststore::Target t = procesos::DestinoDeArgumentos(args);
+    msgtest::install();
+    teststore::openOn(Conexion(), t);
+    firmar();
+    pagarCon();
+    for (int i = 0; i < kVentasNcf; ++i) {
+        auto w = nueva<fVentas>(gModoFormulario);
+        elegirNcf(*w, 1);
+        w->bAdicionarArticulo->click();
+        w->txtDetalle[1]->setEditText("C1");
+        if (const int r = AplicarInsistiendo(*w, [&] { escribir(*w, 7, caja(*w, 9)); }))
+            return r;
+    }
+    for (const QString& texto : msgtest::texts())
+        if (!Admitido(texto)) {
+            fprintf(stderr, "mensaje: %s\n", qPrintable(texto));
+            return 4;
+        }
+    return 0;
+}
+
+int Hijo(const QStringList& args) { return args.value(6) == QLatin1String("ncf") ? PuestoNcf(args) : Puesto(args); }
 
 int Contar(const teststore::Target& t, const QString& sql) { return teststore::scalarRaw(t, sql).toInt(); }
 
@@ -136,8 +165,30 @@ private slots:
         cuadran(t, "Ventas", "Fact_xCobrar");
         cuadran(t, "Compras", "Fact_xPagar");
     }
+
+    // Clerks who pick the NCF type once per sale and answer Yes when another
+    // workstation took the number: every sale keeps its type and goes in
+    // with an NCF of its own, once.
+    void cadaVentaConSuNcf()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        articulo(t, "C1", kInicial, 10, 10, 10, 0, 5);
+        rango(t, "Consumidor final", "B01", 1, 100000, 0);
+        procesos::CorrerHijos(this, kPuestos, "--puesto", t, [](int) { return QStringList{"ncf"}; }, 600000);
+        if (QTest::currentTestFailed())
+            return;
+        const int ventas = kPuestos * kVentasNcf;
+        QCOMPARE(Contar(t, "SELECT COUNT(*) FROM Ventas"), ventas);
+        QCOMPARE(Contar(t, "SELECT COUNT(*) FROM Ventas WHERE ncf = ''"), 0);
+        QCOMPARE(Contar(t, "SELECT COUNT(DISTINCT ncf) FROM Ventas"), ventas);
+        QCOMPARE(Contar(t, "SELECT consecutivo FROM ncfs"), ventas);
+        QCOMPARE(teststore::scalarRaw(t, "SELECT MAX(ncf) FROM Ventas").toString(), TextoNCF("B01", ventas));
+        QCOMPARE(filas(t, "Detalles_FacVen"), ventas);
+        QCOMPARE(stock(t, "C1"), kInicial - ventas);
+    }
 };
 
-PROCESOS_MAIN(TstPuestos, "--puesto", Puesto)
+PROCESOS_MAIN(TstPuestos, "--puesto", Hijo)
 
 #include "tst_puestos.moc"

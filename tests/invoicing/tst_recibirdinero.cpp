@@ -25,6 +25,9 @@ private slots:
         QTest::newRow("justo") << "147" << "147" << "0";
         QTest::newRow("falta") << "147" << "100" << "Efectivo Insuficiente";
         QTest::newRow("decimales") << "97.5" << "100" << "2.5";
+        // In cents: no digits a double adds on the way.
+        QTest::newRow("centavos") << "4.35" << "10" << "5.65";
+        QTest::newRow("el mayor importe") << "999999999999.99" << "1000000000000" << "0.01";
     }
     void cambio()
     {

@@ -301,9 +301,10 @@ private slots:
     }
 
     // The proposed number was taken before the apply: Yes moves to the next
-    // one and stops, No goes on. Taken while the cash is counted, the number
-    // and the range's NCF give way to the next free ones and the clerk is
-    // told; no engine error in any case.
+    // one and stops, keeping the NCF type with its next NCF; No goes on.
+    // Taken while the cash is counted, the number and the range's NCF give
+    // way to the next free ones and the clerk is told; no engine error in
+    // any case. A number typed by hand goes back to "Manual".
     void numeroUsado()
     {
         TESTSTORE_OPEN_FRESH(t);
@@ -340,10 +341,16 @@ private slots:
         QCOMPARE(msgtest::texts(), QStringList{pregunta.arg(3)});
         QCOMPARE(msgtest::calls()[0].title, QString("Factura de Venta"));
         QCOMPARE(caja(*w2, 0), QString("4"));
-        QCOMPARE(w2->ComboNcf->currentText(), QString("Manual"));
-        QVERIFY(caja(*w2, 15).isEmpty());
+        QCOMPARE(w2->ComboNcf->currentText(), QString("Consumidor final"));
+        QCOMPARE(caja(*w2, 15), QString("B0100000001"));
         QCOMPARE(volcado(t), antes);
 
+        // A number the clerk types resets the type; chosen again, it
+        // proposes the same NCF.
+        escribir(*w2, 0, "40");
+        QCOMPARE(w2->ComboNcf->currentText(), QString("Manual"));
+        QVERIFY(caja(*w2, 15).isEmpty());
+        escribir(*w2, 0, "4");
         elegirNcf(*w2, 1);
         QCOMPARE(caja(*w2, 15), QString("B0100000001"));
         fRecibirDinero::alMostrar = [&](fRecibirDinero& d) {
@@ -361,6 +368,51 @@ private slots:
         QCOMPARE(teststore::scalarRaw(t, "SELECT ncf FROM Ventas WHERE codigo_fac = 5").toString(), QString("B0100000002"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT COUNT(*) FROM Kardex WHERE concepto = 'Factura De Venta 5'").toInt(), 1);
         QCOMPARE(consecutivo(t, "consecutivo_venta").toInt(), 5);
+        QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo FROM ncfs").toInt(), 2);
+    }
+
+    // Two workstations on their own connections: the other one stores
+    // invoice 1 with the NCF this one shows. Yes to the used-number question
+    // keeps the NCF type and proposes its next NCF, which the sale is then
+    // stored with.
+    void numeroTomadoConservaElNcf()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        articulo(t, "Q", 10, 25, 25, 25, 18, 10);
+        rango(t, "Consumidor final", "B01", 1, 500, 0);
+        const auto venta = [] {
+            auto w = nueva();
+            linea(*w, "Q");
+            elegirNcf(*w, 1);
+            escribir(*w, 7, caja(*w, 9));
+            return w;
+        };
+        auto w = venta();
+        QCOMPARE(caja(*w, 15), QString("B0100000001"));
+
+        const std::shared_ptr<ado::Connection> propia = gConexion;
+        gConexion = std::make_shared<ado::Connection>();
+        teststore::openOn(*gConexion, t);
+        QVERIFY(venta()->bAplicar_Click());
+        gConexion = propia;
+        // The other workstation's window ran in this process: the shared
+        // mode back to this one's.
+        gModoFormulario = w->modo();
+        QCOMPARE(teststore::scalarRaw(t, "SELECT ncf FROM Ventas WHERE codigo_fac = 1").toString(), QString("B0100000001"));
+
+        msgtest::clear();
+        QVERIFY(!w->bAplicar_Click());
+        QCOMPARE(msgtest::texts(), QStringList{"El número de factura 1  ya esta registrado en el inventario, Desea intentar el "
+                                               "siguiente número disponible?"});
+        QCOMPARE(caja(*w, 0), QString("2"));
+        QCOMPARE(w->ComboNcf->currentText(), QString("Consumidor final"));
+        QCOMPARE(caja(*w, 15), QString("B0100000002"));
+        msgtest::clear();
+        QVERIFY(w->bAplicar_Click());
+        QCOMPARE(msgtest::texts(), QStringList());
+        QCOMPARE(teststore::queryRaw(t, "SELECT codigo_fac, ncf FROM Ventas ORDER BY codigo_fac"),
+                 (QList<QVariantList>{{1, "B0100000001"}, {2, "B0100000002"}}));
         QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo FROM ncfs").toInt(), 2);
     }
 
@@ -601,9 +653,9 @@ private slots:
         }
         AplicarFallandoCadaEscritura(*w, [&] { return volcado(t); }, antes, kErrorAplicar, escrituras);
         QCOMPARE(cajasEnTransaccion, 0);
-        // Header, two lines with their Kardex row and stock, the payment and
-        // the two counters.
-        QCOMPARE(escrituras, 1 + 2 * 3 + 1 + 2);
+        // Header, two lines with their Kardex row and stock, the payment,
+        // the two counters and the mark.
+        QCOMPARE(escrituras, 1 + 2 * 3 + 1 + 2 + 1);
         QCOMPARE(filas(t, "Ventas"), 1);
         QCOMPARE(filas(t, "Detalles_FacVen"), 2);
         QCOMPARE(filas(t, "Kardex"), 2);

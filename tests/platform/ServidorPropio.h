@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <signal.h>
 
 using teststore::Target;
@@ -199,6 +200,20 @@ protected:
         return *servidor_;
     }
 
+    // The server, with the fixtures' stores made on it until the test ends
+    // and the wait limit kLimite; null when there is none, and the test
+    // failed.
+    OwnServer* servidorConLimite()
+    {
+        OwnServer& srv = servidor();
+        if (QTest::currentTestFailed())
+            return nullptr;
+        enServidor_.emplace(srv);
+        ado::Connection::setWaitLimitHook(kLimite);
+        return &srv;
+    }
+    std::optional<OnServer> enServidor_;
+
     // Conexion() open on a new store of srv with article A1 at 10; false
     // when that failed, and so did the test.
     static bool abrirConArticulo(OwnServer& srv)
@@ -249,6 +264,7 @@ protected slots:
     }
     void cleanup()
     {
+        enServidor_.reset();
         delete VentanaAbierta<fSplash>();
         fSplash::SetTextoConexionServidorParaPruebas(QString());
         SetAppPath(QString());
@@ -259,6 +275,7 @@ protected slots:
         }
         ado::Connection::setWaitLimitHook(0);
         ado::Connection::setWriteHook(nullptr);
+        ado::Connection::setCommitHook({});
         Conexion().Close();
         msgtest::uninstall();
         ReiniciarVariablesGlobales();

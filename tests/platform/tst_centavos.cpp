@@ -74,6 +74,32 @@ private slots:
         QCOMPARE(Dinero::DeCentavos(centavos).Texto(), texto);
     }
 
+    // The largest amount the program holds: its twelve whole digits read,
+    // print and come back through a double to the cent; one cent more does
+    // not.
+    void maximo_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<qint64>("centavos");  // -1: past the largest
+        QTest::newRow("el mayor") << 999999999999.99 << qint64(99999999999999);
+        QTest::newRow("el menor") << -999999999999.99 << qint64(-99999999999999);
+        QTest::newRow("trece cifras") << 1e12 << qint64(-1);
+        QTest::newRow("medio centavo más") << 999999999999.995 << qint64(-1);
+        QTest::newRow("billones por 32767") << 1e12 * 32767 << qint64(-1);
+        QTest::newRow("1e17") << 1e17 << qint64(-1);
+        QTest::newRow("no es número") << std::numeric_limits<double>::quiet_NaN() << qint64(-1);
+    }
+    void maximo()
+    {
+        QFETCH(double, valor);
+        QFETCH(qint64, centavos);
+        const std::optional<Dinero> d = DineroDentroDelMaximo(valor);
+        QCOMPARE(d ? d->centavos() : -1, centavos);
+        QCOMPARE(kDineroMaximo.Texto(), QString("999,999,999,999.99"));
+        QCOMPARE(Dinero::Leer("999999999999.99"), std::optional<Dinero>(kDineroMaximo));
+        QCOMPARE(Dinero::De(QString::number(kDineroMaximo.valor(), 'g', 15).toDouble()), kDineroMaximo);
+    }
+
     // Sums of cents stay exact where sums of doubles drift.
     void sumas()
     {

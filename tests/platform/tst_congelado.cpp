@@ -1,6 +1,10 @@
 // TARVIK_STORE_TEST: a server that stops answering in the middle of an
 // action.
 #include "ServidorPropio.h"
+#include "fFact_xCobrar.h"
+
+#include <functional>
+#include <memory>
 
 class TstCongelado : public PruebaServidor {
     Q_OBJECT
@@ -47,11 +51,10 @@ private slots:
     void frozenServerDuringASaleApply()
     {
         QFETCH(int, escritura);
-        OwnServer& srv = servidor();
-        if (QTest::currentTestFailed())
+        OwnServer* const propio = servidorConLimite();
+        if (!propio)
             return;
-        const OnServer onServer(srv);
-        ado::Connection::setWaitLimitHook(kLimite);
+        OwnServer& srv = *propio;
         TESTSTORE_OPEN_FRESH(t);
         auto w = ventaLista(t);
         const QStringList antes = fac::volcado(t);
@@ -123,6 +126,93 @@ private slots:
         msgtest::clear();
         QTRY_COMPARE_WITH_TIMEOUT(cantidad(), 11, 5000);
         QCOMPARE(msgtest::texts(), QStringList());
+    }
+
+    // The server stops after the last write of an apply, before it answers
+    // the COMMIT, and later goes on, storing it. Pressed while the server is
+    // still silent the window runs nothing; once it answers, the press finds
+    // the work stored, and nothing is stored twice.
+    void lostCommitAnswer_data()
+    {
+        columnas<QString>("tipo");
+        QTest::newRow("sale") << "venta";
+        QTest::newRow("purchase") << "compra";
+        QTest::newRow("payment") << "abono";
+    }
+    void lostCommitAnswer()
+    {
+        QFETCH(QString, tipo);
+        OwnServer* const propio = servidorConLimite();
+        if (!propio)
+            return;
+        OwnServer& srv = *propio;
+        TESTSTORE_OPEN_FRESH(t);
+        std::function<bool()> pulsar;
+        std::function<int()> hechas;
+        std::unique_ptr<QWidget> ventana;
+        if (tipo == "venta") {
+            auto w = ventaLista(t);
+            pulsar = [w = w.get()] { return w->bAplicar_Click(); };
+            hechas = [&t] { return fac::filas(t, "Ventas"); };
+            ventana = std::move(w);
+        } else if (tipo == "compra") {
+            fac::firmar();
+            fac::articulo(t, "C1", 10, 100, 90, 80, 18, 60);
+            teststore::execRaw(t, "UPDATE ARTICULOS SET stock_maximo = 1000");
+            auto w = fac::compraDePuesto();
+            pulsar = [w = w.get()] { return w->bAplicar_Click(); };
+            hechas = [&t] { return fac::filas(t, "Compras"); };
+            ventana = std::move(w);
+        } else {
+            fac::firmar();
+            fac::Compartidas(t);
+            auto c = std::make_unique<fFact_xCobrar>();
+            // A first payment chooses the invoice; the clerk then pays the
+            // same again with the button.
+            fac::Abonar(*c, "1.11");
+            QCOMPARE(fac::filas(t, "Fact_xCobrar"), 2);
+            c->txt[2]->setText("1.11");
+            pulsar = [c = c.get()] {
+                c->bAdicionarAbono->click();
+                return true;
+            };
+            hechas = [&t] { return fac::filas(t, "Fact_xCobrar") - 2; };
+            ventana = std::move(c);
+        }
+        fac::pagarCon();
+        msgtest::clear();
+        bool congelado = false;
+        QElapsedTimer espera;
+        ado::Connection::setCommitHook([&](bool respondido) {
+            if (!respondido && !congelado) {
+                espera.start();
+                congelado = srv.freeze();
+            }
+        });
+        pulsar();
+        ado::Connection::setCommitHook({});
+        QVERIFY2(congelado, qPrintable(srv.why));
+        QVERIFY(unaEspera(espera));
+        QCOMPARE(msgtest::texts().filter("no confirmó que guardara").size(), 1);
+
+        msgtest::clear();
+        pulsar();
+        QCOMPARE(msgtest::texts().filter(QRegularExpression("^Todavía no se sabe si .* se guardó")).size(), 1);
+
+        srv.thaw();
+        msgtest::clear();
+        pulsar();
+        QCOMPARE(msgtest::texts().filter(QRegularExpression(" quedó guardad[ao], aunque el servidor no llegó a confirmarlo")).size(),
+                 1);
+        QCOMPARE(hechas(), 1);
+        if (tipo == "venta") {
+            vendidaUnaVez(t);
+            // The sale is shown applied: the same one goes in no more.
+            msgtest::clear();
+            QVERIFY(!pulsar());
+            vendidaUnaVez(t);
+        }
+        fRecibirDinero::alMostrar = {};
     }
 
     // A unit whose workstation goes silent (cut off by the network) holds

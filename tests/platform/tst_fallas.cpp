@@ -420,7 +420,7 @@ private slots:
         TESTSTORE_OPEN_FRESH(t);
         // What the server's declarations allow, column by column.
         QHash<QString, QPair<int, int>> server;
-        static const QRegularExpression table("CREATE TABLE (\\w+)");
+        static const QRegularExpression table("CREATE TABLE (?:IF NOT EXISTS )?(\\w+)");
         static const QRegularExpression column("^\\s*(\\w+)\\s+(VARCHAR\\((\\d+)\\)|TEXT)[\\s,]", QRegularExpression::MultilineOption);
         for (const QString& st : tarvikdb::statements("mariadb", false)) {
             const auto tm = table.match(st);

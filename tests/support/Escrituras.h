@@ -1,5 +1,5 @@
-// Store writes that fail on purpose, until the end of the scope, for the
-// tests of what a failed unit leaves behind.
+// Store writes and commits that fail on purpose, until the end of the
+// scope, for the tests of what a failed unit leaves behind.
 #pragma once
 
 #include "adodb.h"
@@ -33,6 +33,22 @@ struct FalloAlEscribir {
         });
     }
     ~FalloAlEscribir() { ado::Connection::setWriteHook({}); }
+};
+
+// The answer to every commit is lost on its way back until the end of the
+// scope: before the store carried the commit out (nothing stored) or after
+// (stored), reported as a server that stopped answering reports it.
+struct RespuestaPerdida {
+    explicit RespuestaPerdida(bool despuesDeGuardar)
+    {
+        ado::Connection::setCommitHook([despuesDeGuardar](bool respondido) {
+            if (respondido == despuesDeGuardar)
+                throw ado::Error{2013, QStringLiteral("Lost connection to server during query"), ado::Fault::Unconfirmed};
+        });
+    }
+    ~RespuestaPerdida() { ado::Connection::setCommitHook({}); }
+    RespuestaPerdida(const RespuestaPerdida&) = delete;
+    RespuestaPerdida& operator=(const RespuestaPerdida&) = delete;
 };
 
 }  // namespace escrituras
