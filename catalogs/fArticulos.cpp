@@ -153,7 +153,7 @@ fArticulos::fArticulos()
     for (int i = 4; i <= 6; ++i) {
         auto* p = new QLineEdit(frame);
         p->setObjectName(QStringLiteral("tPrecioConImpuesto%1").arg(i));
-        p->setReadOnly(true);
+        CajaDelPrograma(p);
         p->setFocusPolicy(Qt::NoFocus);
         ColocarTw(p, 5880, 1560 + (i - 4) * 420, 1500, 315);
         tPrecioConImpuesto[i] = p;

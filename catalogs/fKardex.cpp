@@ -27,7 +27,7 @@ QLineEdit* Cabecera(QWidget* parent, const QString& nombre, const QString& etiqu
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nombre);
-    e->setReadOnly(true);
+    CajaDelPrograma(e);
     e->setAlignment(Qt::AlignCenter);
     ColocarTw(e, left, top, width, 315);
     auto* l = new QLabel(etiqueta, parent);

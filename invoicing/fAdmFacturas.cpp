@@ -42,7 +42,7 @@ fAdmFacturas::fAdmFacturas(const Diseno& d) : fAdmBase(d.nombre, d.caption, d.an
     tCodigo_emp = new QLineEdit(cuerpo);
     tCodigo_emp->setObjectName(QStringLiteral("tCodigo_emp"));
     tCodigo_emp->setAlignment(Qt::AlignCenter);
-    tCodigo_emp->setReadOnly(true);
+    CajaDelPrograma(tCodigo_emp);
     ColocarTw(tCodigo_emp, 4020, 915, 375, 330);
     // Labels run wider on this screen font: each box follows its label.
     if (label1->x() + label1->width() + 4 > tCodigo_emp->x())

@@ -35,9 +35,8 @@ QLineEdit* Caja(QWidget* padre, const QString& nombre, int left, int top, int wi
     auto* e = new QLineEdit(padre);
     e->setObjectName(nombre);
     // What the window fills in is neither typed over nor a Tab stop.
-    e->setReadOnly(bloqueada);
     if (bloqueada)
-        e->setFocusPolicy(Qt::ClickFocus);
+        CajaDelPrograma(e);
     ColocarTw(e, left, top, width, height);
     return e;
 }

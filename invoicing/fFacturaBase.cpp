@@ -52,15 +52,7 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int
     return b;
 }
 
-void Bloquear(QWidget* box, bool bloqueado)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        e->setReadOnly(bloqueado);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-        p->setReadOnly(bloqueado);
-    // A locked box is no Tab stop; a click still reaches it, to copy from.
-    box->setFocusPolicy(bloqueado ? Qt::ClickFocus : Qt::StrongFocus);
-}
+void Bloquear(QWidget* box, bool bloqueado) { BloquearCaja(box, bloqueado); }
 
 int TeclaDinero(int code)
 {
@@ -154,10 +146,6 @@ void fFacturaBase::CrearTipo(const QString& etiqueta, int leftEtiqueta, int left
     ColocarTw(cb3, leftCombo, 1125, widthCombo, 330);
     auto* forma = Caja(3, leftForma, 1140, widthForma);
     forma->setText(QStringLiteral("CONTADO"));
-    forma->setReadOnly(true);
-    QPalette p = forma->palette();
-    p.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
-    forma->setPalette(p);
 }
 
 void fFacturaBase::CrearTotales(const PosTotales& p)

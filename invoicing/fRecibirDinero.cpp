@@ -2,6 +2,7 @@
 
 #include "Dinero.h"
 #include "Twips.h"
+#include "boxes.h"
 #include "mCatalogos.h"
 #include "msgbox.h"
 #include "textfmt.h"
@@ -62,7 +63,7 @@ fRecibirDinero::fRecibirDinero(QWidget* parent) : QDialog(parent)
     tEfectivo = caja("tEfectivo", 720, 0);
     etiqueta(QStringLiteral("TOTAL $ "), 1080, false);
     tTotal = caja("tTotal", 1080, 0);
-    tTotal->setReadOnly(true);
+    CajaDelPrograma(tTotal);
     tTotal->setFocusPolicy(Qt::NoFocus);
 
     auto* linea2 = new QFrame(this);
@@ -79,7 +80,7 @@ fRecibirDinero::fRecibirDinero(QWidget* parent) : QDialog(parent)
            && fc.pointSizeF() > 8)
         fc.setPointSizeF(fc.pointSizeF() - 0.5);
     tCambio->setFont(fc);
-    tCambio->setReadOnly(true);
+    CajaDelPrograma(tCambio);
     tCambio->setFocusPolicy(Qt::NoFocus);
 
     bCerrar = new QPushButton(QStringLiteral("Esc - Cerrar"), this);

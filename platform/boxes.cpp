@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,14 +64,19 @@ void SetBoxText(QWidget* box, const QString& text)
         b->setText(text);
 }
 
-void CajaDelPrograma(QWidget* box)
+void BloquearCaja(QWidget* box, bool bloqueada)
 {
     if (auto* e = qobject_cast<QLineEdit*>(box))
-        e->setReadOnly(true);
+        e->setReadOnly(bloqueada);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
-        p->setReadOnly(true);
+        p->setReadOnly(bloqueada);
+    // The face colour of a button, not the window's: some windows paint
+    // their background white.
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    const QPalette& deLaAplicacion = QGuiApplication::palette();
+    p.setColor(QPalette::Base, deLaAplicacion.color(bloqueada ? QPalette::Button : QPalette::Base));
     box->setPalette(p);
-    box->setFocusPolicy(Qt::ClickFocus);
+    box->setFocusPolicy(bloqueada ? Qt::ClickFocus : Qt::StrongFocus);
 }
+
+void CajaDelPrograma(QWidget* box) { BloquearCaja(box, true); }

@@ -215,10 +215,9 @@ private slots:
         TESTSTORE_OPEN_FRESH(t);
         fx::Escritorio e;
         fKardex* k = tarjeta(QString());
-        QCOMPARE(fx::ordenDeTab(k), QString("tCodigo_art tDescripcion_art tPrecio_compra tStock_minimo tPrecio_venta1 "
-                                            "tStock_maximo tCantidad bRecibir_Retirar0 bRecibir_Retirar1 tCantidadArticulos "
-                                            "tConcepto lvw")
-                                        .split(' '));
+        // The header's locked boxes are filled by the card, not typed in.
+        QCOMPARE(fx::ordenDeTab(k),
+                 QString("tCodigo_art bRecibir_Retirar0 bRecibir_Retirar1 tCantidadArticulos tConcepto lvw").split(' '));
     }
 };
 

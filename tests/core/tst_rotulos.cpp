@@ -43,6 +43,7 @@
 #include "vbrt.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -52,6 +53,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyleOptionFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -354,6 +356,35 @@ QStringList recortes(QWidget* ventana)
     return fallas;
 }
 
+// A box the clerk cannot type in looks it and is no Tab stop; a box that
+// takes typing keeps the typing look. Disabled boxes, combos and spin boxes
+// are left to their widgets' own looks.
+QStringList aspectos(QWidget* ventana)
+{
+    QStringList fallas;
+    const QColor escribible = QGuiApplication::palette().color(QPalette::Base);
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(ventana) || !w->isEnabled() || qobject_cast<QComboBox*>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        bool soloLectura;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            soloLectura = e->isReadOnly();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            soloLectura = t->isReadOnly();
+        else
+            continue;
+        const bool blanca = w->palette().color(QPalette::Base) == escribible;
+        if (soloLectura && blanca)
+            fallas << QStringLiteral("%1: read-only, but white like a box to type in").arg(nombre(w));
+        if (soloLectura && (w->focusPolicy() & Qt::TabFocus))
+            fallas << QStringLiteral("%1: read-only, but a Tab stop").arg(nombre(w));
+        if (!soloLectura && !blanca)
+            fallas << QStringLiteral("%1: takes typing, but looks locked").arg(nombre(w));
+    }
+    return fallas;
+}
+
 // A window's whole frame within the room it opens in.
 QString fuera(QWidget* ventana, const QRect& sitio)
 {
@@ -538,6 +569,24 @@ private slots:
         QApplication::processEvents();
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QStringLiteral("\n  "))));
         QVERIFY2(lejos.isEmpty(), qPrintable(lejos));
+    }
+
+    // Only the program's own windows: Qt's dialogs keep their own looks.
+    void lockedBoxesLookLocked_data() { everyCaptionIsWhole_data(); }
+    void lockedBoxesLookLocked()
+    {
+        QFETCH(Abridor, abrir);
+        const QString fila = QString::fromLatin1(QTest::currentDataTag());
+        if (fila.endsWith(QStringLiteral(" dialog")))
+            QSKIP("Qt's own dialog");
+        QPointer<QWidget> w = abrir();
+        QVERIFY(w);
+        QApplication::processEvents();
+        const QStringList fallas = aspectos(w);
+        if (w && w != principal_)
+            CerrarVentana(w);
+        QApplication::processEvents();
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QStringLiteral("\n  "))));
     }
 
     void childWindowsOpenInsideTheMainWindow()
