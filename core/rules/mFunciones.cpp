@@ -37,13 +37,22 @@ FilaCargada LeerFila(ado::Recordset& rs)
 
 namespace {
 // Whether the first row of rs still holds what the window loaded. No row
-// where the window saves under the code it loaded: another workstation
-// deleted it. Under a code typed over, the save fails as it always has.
+// where the window saves under the key it loaded (every key column, as a
+// user's is the company and the code): another workstation deleted it.
+// Under a key typed over, the save fails as it always has.
 bool ComoSeCargo(ado::Recordset& rs, const FilaCargada& cargada, const ValoresCajas& valores)
 {
     if (rs.RecordCount() < 1) {
-        const std::optional<QVariant>& codigo = cargada.value(0);
-        return codigo && valores.value(0) && codigo->toString() != valores.value(0)->trimmed();
+        const ado::TableInfo* tabla = rs.table();
+        const QVector<int> clave = tabla && !tabla->key.isEmpty() ? tabla->key : QVector<int>{0};
+        for (int c : clave) {
+            const std::optional<QVariant>& antes = cargada.value(c);
+            if (!antes || !valores.value(c))
+                return false;
+            if (antes->toString() != valores.value(c)->trimmed())
+                return true;
+        }
+        return false;
     }
     rs.MoveFirst();
     for (int i = 0; i < cargada.size() && i < rs.FieldCount(); ++i) {

@@ -213,6 +213,9 @@ public:
     Field operator[](int index) { return Fields(index); }
     Field operator[](const QString& name) { return Fields(name); }
     int fieldIndex(const QString& name) const;  // -1 when absent
+    // The table a changeable result writes to, with its key; null for any
+    // other result.
+    const TableInfo* table() const { return table_; }
     // The rows read, the hidden key columns after the FieldCount() visible
     // ones. Shared, not copied: a change made here afterwards copies them
     // first, so what was handed out stays as it was.

@@ -139,6 +139,26 @@ public:
         return nullptr;
     }
 
+    // The box of the record's code: the last column of its key.
+    QLineEdit* clave() const
+    {
+        switch (r_) {
+        case Articulo:
+            return linea(&Ventana<fArticulos>(), 0);
+        case Cliente:
+            return linea(&Ventana<fClientes>(), 0);
+        case Proveedor:
+            return linea(&Ventana<fProveedores>(), 0);
+        case Empresa:
+            return adm_->txtEmpresas[0];
+        case Usuario:
+            return adm_->txtUsuarios[1];
+        case Rango:  // numbered by the store, never typed
+            break;
+        }
+        return nullptr;
+    }
+
     // What the workstation types into its column.
     void escribirCampo(bool otro)
     {
@@ -336,6 +356,40 @@ private slots:
         QCOMPARE(p.caja(false)->text(), QString(c.deEsta));
         QVERIFY(p.editando());
         QCOMPARE(Conexion().transactionDepth(), 0);
+    }
+
+    // A code typed over to a free one is no other workstation's doing: the
+    // save fails as it always did for that, without the conflict's words,
+    // and the stored row stays. A user's key is its company and its code.
+    void claveTecleadaNoEsConflicto_data()
+    {
+        QTest::addColumn<int>("registro");
+        QTest::addColumn<QString>("nueva");
+        QTest::newRow("articulo") << int(Articulo) << "301";
+        QTest::newRow("cliente") << int(Cliente) << "8";
+        QTest::newRow("proveedor") << int(Proveedor) << "8";
+        QTest::newRow("empresa") << int(Empresa) << "3";
+        QTest::newRow("usuario") << int(Usuario) << "6";
+    }
+    void claveTecleadaNoEsConflicto()
+    {
+        QFETCH(int, registro);
+        QFETCH(QString, nueva);
+        const Registro r = Registro(registro);
+        TESTSTORE_OPEN_FRESH(t);
+        preparar(t);
+        adm::sesion();
+        fx::Escritorio e;
+        Puesto p(r);
+        p.abrir();
+        const Campos c = campos(r);
+        escribir(p.clave(), nueva);
+        p.escribirCampo(false);
+        msgtest::clear();
+        p.guardar();
+        QVERIFY2(!msgtest::texts().contains(kConflicto), qPrintable(msgtest::texts().join('\n')));
+        QCOMPARE(teststore::scalarRaw(t, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(c.tabla, c.donde)).toInt(), 1);
+        QVERIFY(valor(t, r, false) != QString(c.deEsta));
     }
 
     // The cost and stock boxes take what is stored when left alone; typed
