@@ -532,17 +532,10 @@ void fEmpresasUsuarios::bActualizarEmpresa_Click()
         MsgBox(QStringLiteral("Seleccione el Método para el costeo del Inventario"), MsgStyle::Exclamation);
         return;
     }
-    // The code goes into the statement: a plain whole number, or nothing
-    // (the statement is then refused by the store). Numbers the store would
-    // change (sign, decimals, too large) are refused here.
+    // The code goes into the statement: a plain whole number. Numbers the
+    // store would refuse or change (empty, sign, decimals, too large) are
+    // refused here, naming their box.
     const QString codigo = txtEmpresas[0]->text();
-    if ((!codigo.isEmpty() && !ValidarEntero(codigo, kMaxCodigoEmpresa, QStringLiteral("El código de la empresa")))
-        || !ValidarNumeroColumna(txtEmpresas[12]->text(), kMaxNumeroFactura, QStringLiteral("El consecutivo actual en factura de compra"))
-        || !ValidarNumeroColumna(txtEmpresas[13]->text(), kMaxNumeroFactura, QStringLiteral("El consecutivo actual en factura de venta"))
-        || !ValidarNumeroColumna(txtEmpresas[15]->text(), kMaxNumeroNCF, QStringLiteral("El NCF desde de la empresa"))
-        || !ValidarNumeroColumna(txtEmpresas[16]->text(), kMaxNumeroNCF, QStringLiteral("El NCF hasta de la empresa"))
-        || !ValidarNumeroColumna(txtEmpresas[17]->text(), kMaxNumeroNCF, QStringLiteral("El consecutivo NCF de la empresa")))
-        return;
     const LimitesCajas limites{{0, {0, kMaxCodigoEmpresa}}, {12, {0, kMaxNumeroFactura}}, {13, {0, kMaxNumeroFactura}},
                                {15, {0, kMaxNumeroNCF}},    {16, {0, kMaxNumeroNCF}},     {17, {0, kMaxNumeroNCF}}};
     if (!CajasValidas(cajas(txtEmpresas, 18), QStringLiteral("empresas"), gModoEmpresa == 1 ? cargadoEmpresa_ : QStringList(), 0,
@@ -556,7 +549,8 @@ void fEmpresasUsuarios::bActualizarEmpresa_Click()
             r.otro = QStringLiteral("Select codigo_emp from empresas where codigo_emp = ") + codigo;
         else
             r = {{}, QStringLiteral("Select consecutivo_compra, consecutivo_venta from empresas where codigo_emp = ") + codigo,
-                 {12, 13}, {QStringLiteral("El consecutivo actual en factura de compra"), QStringLiteral("El consecutivo actual en factura de venta")}};
+                 {12, 13}, {QStringLiteral("El consecutivo actual en factura de compra"), QStringLiteral("El consecutivo actual en factura de venta")},
+                 {}};
     }
     if (Guardar(empresa(), r))
         ReleerDatosEmpresa();  // the session's company: the next document prints what it says now
@@ -669,7 +663,8 @@ void fEmpresasUsuarios::bActualizarNcf_Click()
         gSQL += QStringLiteral(" and ID = ") + idncf->text();
         if (EsEnteroValido(idncf->text(), 2147483647))
             r = {{}, QStringLiteral("Select consecutivo from ncfs where ID = ") + idncf->text(), {4},
-                 {QStringLiteral("El consecutivo actual del NCF")}};
+                 {QStringLiteral("El consecutivo actual del NCF")},
+                 {}};
     }
     if (!Guardar(rango(), r) || modo != 2)
         return;

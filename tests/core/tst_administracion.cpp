@@ -216,9 +216,8 @@ private slots:
         QCOMPARE(adm::contar(t, "empresas"), 2);
     }
 
-    // Numbers the store would take but change are refused before anything
-    // is written; an empty or non-numeric one reaches the store, whose
-    // refusal comes through the error check after the notice.
+    // Numbers the store would refuse or change are refused before anything
+    // is written, in one message naming the box.
     void empresaNumeros_data()
     {
         QTest::addColumn<int>("caja");
@@ -227,7 +226,7 @@ private slots:
         // One message names the box; the costing notice does not come.
         QTest::newRow("código vacío") << 0 << "" << QStringList{"El campo «Codigo de la Empresa» no puede quedar vacío."};
         QTest::newRow("código grande") << 0 << "40000"
-                                       << QStringList{"El código de la empresa debe ser un número entero entre 0 y 32767"};
+                                       << QStringList{"El campo «Codigo de la Empresa» debe ser un número entero entre 0 y 32767."};
         QTest::newRow("consecutivo vacío")
             << 12 << ""
             << QStringList{"El campo «Consecutivo Actual en Factura de Compra» debe ser un número entero entre 0 y 999999999."};
@@ -236,10 +235,10 @@ private slots:
             << QStringList{"El campo «Consecutivo Actual en Factura de Venta» debe ser un número entero entre 0 y 999999999."};
         QTest::newRow("consecutivo con signo")
             << 13 << "-4"
-            << QStringList{"El consecutivo actual en factura de venta debe ser un número entero entre 0 y 999999999"};
+            << QStringList{"El campo «Consecutivo Actual en Factura de Venta» debe ser un número entero entre 0 y 999999999."};
         QTest::newRow("consecutivo decimal")
             << 13 << "4.5"
-            << QStringList{"El consecutivo actual en factura de venta debe ser un número entero entre 0 y 999999999"};
+            << QStringList{"El campo «Consecutivo Actual en Factura de Venta» debe ser un número entero entre 0 y 999999999."};
     }
     void empresaNumeros()
     {
