@@ -346,8 +346,10 @@ bool fArticulos::Guardar()
     gSQL = QStringLiteral("Select * from ARTICULOS where codigo_art = ") + SqlStr(codigo);
 
     // The rate is a whole percentage and quantities are 16-bit: refuse what
-    // a movement could not take.
-    const LimitesCajas limites{{3, {0, 99}}, {7, {-32768, 32767}}, {8, {-32768, 32767}}, {9, {-32768, 32767}}};
+    // a movement could not take. No quantity is typed below zero (the boxes
+    // take no sign); a stock that sales took below zero, left as loaded, is
+    // not looked at.
+    const LimitesCajas limites{{3, {0, 99}}, {7, {0, 32767}}, {8, {0, 32767}}, {9, {0, 32767}}};
     QStringList cargado;
     if (modo == 1)
         cargado = QStringList(std::begin(cargado_), std::end(cargado_));

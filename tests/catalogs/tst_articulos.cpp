@@ -145,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QString importe = "debe ser un importe sin signo, con dos decimales como máximo y hasta 12 cifras antes del "
                                 "punto (por ejemplo 1250.75).";
-        const QString cantidad = "debe ser un número entero entre -32768 y 32767.";
+        const QString cantidad = "debe ser un número entero entre 0 y 32767.";
         QTest::newRow("tres decimales") << 2 << "1.115" << "El campo «Precio de compra» " + importe;
         QTest::newRow("precio negativo") << 4 << "-5" << "El campo «Precio de Venta 1» " + importe;
         QTest::newRow("medio centavo") << 5 << "0.005" << "El campo «Precio de venta 2» " + importe;
@@ -156,6 +156,7 @@ private slots:
         QTest::newRow("cantidad de 17 bits") << 7 << "40000" << "El campo «Cantidad» " + cantidad;
         QTest::newRow("palabra en el mínimo") << 8 << "PASILLO 1" << "El campo «Stock mínimo» " + cantidad;
         QTest::newRow("decimales en el máximo") << 9 << "4.5" << "El campo «Stock máximo» " + cantidad;
+        QTest::newRow("cantidad negativa") << 7 << "-3" << "El campo «Cantidad» " + cantidad;
         QTest::newRow("fecha imposible") << 11 << "31/02/2024"
                                          << "El campo «Fecha de ingreso» debe ser una fecha escrita como día/mes/año (por "
                                             "ejemplo 05/12/2024).";
