@@ -34,12 +34,14 @@ QString DispositivoDe(Aparato a)
     return a == Aparato::Visor ? serialport::DeviceForCom(gPuertoCOM) : serialport::DeviceForName(gPuertoLPT);
 }
 
-void EscribirEnPuerto(Aparato a, const QByteArray& bytes)
+serialport::PortKind EnviarAPuerto(Aparato a, const QByteArray& bytes)
 {
     serialport::PortKind kind;
     serialport::WriteFile(DispositivoDe(a), bytes, &kind);
-    AvisarPuerto(a, kind);
+    return kind;
 }
+
+void EscribirEnPuerto(Aparato a, const QByteArray& bytes) { AvisarPuerto(a, EnviarAPuerto(a, bytes)); }
 
 void AvisarPuerto(Aparato a, serialport::PortKind kind)
 {

@@ -17,6 +17,8 @@ QString DispositivoDe(Aparato a);
 // such device: nothing is written and nothing said. A device that does not
 // take the bytes is ignored.
 void EscribirEnPuerto(Aparato a, const QByteArray& bytes);
+// The same without a word to the clerk: what the port turned out to be.
+serialport::PortKind EnviarAPuerto(Aparato a, const QByteArray& bytes);
 
 // Tells the clerk why the port typed for a cannot be used, once per port
 // text; a usable kind says nothing, whether the bytes went out or not, and

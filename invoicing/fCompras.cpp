@@ -20,7 +20,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Factura de Compra");
-const QString kErrorAplicar = QStringLiteral("Error en el evento Click del comando bAplicar del formulario fCompras");
 
 DatosFactura DatosCompras()
 {
@@ -269,13 +268,7 @@ bool fCompras::bAplicar_Click()
         AvisarArticuloAusente(a.articulo);
         return false;
     default:
-        fallo_ = true;
-        Detener();
-        if (RetenerPendiente(Pendiente::Aplicar, marca))
-            return false;
-        ControlErrores();
-        MsgBox(kErrorAplicar);
-        return false;
+        return FalloAlAplicar(marca);
     }
     MostrarGuardadoCon(a.numero, a.ncf);
     EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));

@@ -962,6 +962,17 @@ bool fFacturaBase::ResolverPendiente()
     return true;
 }
 
+bool fFacturaBase::FalloAlAplicar(const QString& marca)
+{
+    fallo_ = true;
+    Detener();
+    if (!RetenerPendiente(Pendiente::Aplicar, marca)) {
+        ControlErrores();
+        MsgBox(QStringLiteral("Error en el evento Click del comando bAplicar del formulario ") + datos_.formulario);
+    }
+    return false;
+}
+
 void fFacturaBase::bAceptar_Click()
 {
     bAplicar_Click();

@@ -228,6 +228,9 @@ protected:
     // The kept unit looked for and the window shown as the store holds it;
     // true when it turned out stored.
     bool ResolverPendiente();
+    // After an apply marked marca failed in the store: false, the clerk told
+    // once, and the unit kept when its commit went unconfirmed.
+    bool FalloAlAplicar(const QString& marca);
 
     void setModo(qint32 m);
     void BloquearEncabezado();

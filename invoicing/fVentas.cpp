@@ -17,11 +17,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-
 namespace {
 
 const QString kCaption = QStringLiteral("Factura de Venta");
-const QString kErrorAplicar = QStringLiteral("Error en el evento Click del comando bAplicar del formulario fVentas");
 
 DatosFactura DatosVentas()
 {
@@ -368,13 +366,7 @@ bool fVentas::bAplicar_Click()
     case Resultado::Guardada:
         break;
     case Resultado::Fallo:
-        fallo_ = true;
-        Detener();
-        if (RetenerPendiente(Pendiente::Aplicar, marca))
-            return false;
-        ControlErrores();
-        MsgBox(kErrorAplicar);
-        return false;
+        return FalloAlAplicar(marca);
     case Resultado::NcfTomado:
         Detener();
         MsgBox(QStringLiteral("El NCF ") + BoxText(txt[15])

@@ -75,8 +75,7 @@ void ReporteVentaRecibo::bImprimir_Click()
     // once of what went wrong: a page that no printer took, and a port that
     // names no device (once per session).
     const Impresion impresion = web->Print(false);
-    serialport::PortKind puerto;
-    serialport::WriteFile(DispositivoDe(Aparato::Impresora), CodigosImpresora(), &puerto);
+    const serialport::PortKind puerto = EnviarAPuerto(Aparato::Impresora, CodigosImpresora());
     QStringList avisos{AvisoNoImpreso(QStringLiteral("El recibo"), impresion, web->PrintTarget(), true),
                        AvisoPuerto(Aparato::Impresora, puerto, impresion == Impresion::Hecha)};
     avisos.removeAll(QString());
