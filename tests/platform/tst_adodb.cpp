@@ -321,33 +321,54 @@ private slots:
 
     // Statistics that no longer fit their table mislead the local file's
     // planner worse than none: the client table counted at its one seed row
-    // would be scanned whole for every invoice of the list once it holds a
-    // thousand clients. Opening the store counts such a table again.
+    // is scanned whole for every invoice of the list. Signing in counts
+    // again every table that grew far from its statistics or has rows and
+    // none: from the set-up's seed rows, as the tables grow from empty, and
+    // on a file made before statistics were kept.
+    void statisticsFollowTheStore_data()
+    {
+        QTest::addColumn<QList<int>>("clients");  // the clients at each sign-in
+        QTest::addColumn<bool>("withoutStatistics");
+        QTest::newRow("one client, then three") << QList<int>{1, 3} << false;
+        QTest::newRow("two, sixty, a thousand") << QList<int>{2, 60, 1000} << false;
+        QTest::newRow("file without statistics") << QList<int>{40} << true;
+    }
     void statisticsFollowTheStore()
     {
+        QFETCH(QList<int>, clients);
+        QFETCH(bool, withoutStatistics);
         if (teststore::mariadb())
             QSKIP("the server keeps its own statistics");
         TESTSTORE_FRESH(t);
-        const QString counted = "SELECT stat FROM sqlite_stat1 WHERE tbl = 'CLIENTES'";
-        QCOMPARE(teststore::scalarRaw(t, counted).toString(), QString("1 1"));
-        QStringList clients, invoices;
-        for (int i = 1; i <= 1000; ++i) {
-            clients << QString("('C%1', 'CLIENTE %1')").arg(i);
-            invoices << QString("(%1, 'C%1', '2024-01-05', 1, '1')").arg(i);
+        if (withoutStatistics)
+            teststore::execRaw(t, "DROP TABLE sqlite_stat1");
+        auto counted = [&](const char* table) {
+            return teststore::scalarRaw(t, QString("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = '%1'").arg(table))
+                .toInt();
+        };
+        int from = 1, invoices = 0;
+        for (const int to : clients) {
+            QStringList rows, sales;
+            for (int i = from; i <= to; ++i)
+                rows << QString("('C%1', 'CLIENTE %1')").arg(i);
+            for (int i = 0; i < 1500; ++i, ++invoices)
+                sales << QString("(%1, 'C%2', '2024-01-05', 1, '1')").arg(invoices + 1).arg(invoices % to + 1);
+            if (!rows.isEmpty())
+                teststore::execRaw(t, "INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES " + rows.join(','));
+            teststore::execRaw(t, "INSERT INTO Ventas (codigo_fac, codigo_cli, fecha, codigo_emp, codigo_usu) VALUES " + sales.join(','));
+            from = to + 1;
+            ReiniciarVariablesGlobales();
+            teststore::openOn(Conexion(), t);
+            QCOMPARE(counted("CLIENTES"), to + 1);
+            QCOMPARE(counted("Ventas"), invoices);
+            QStringList plan;
+            for (const QVariantList& r : teststore::queryRaw(
+                     t, "EXPLAIN QUERY PLAN Select Ventas.codigo_fac, CLIENTES.nombre_cli From CLIENTES, Ventas Where "
+                        "CLIENTES.codigo_cli = Ventas.codigo_cli And Ventas.codigo_emp = 1 Order By fecha DESC, codigo_fac DESC"))
+                plan << r.last().toString();
+            QVERIFY2(!plan.join('|').contains("SCAN CLIENTES"), qPrintable(plan.join('|')));
         }
-        teststore::execRaw(t, "INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES " + clients.join(','));
-        teststore::execRaw(t,
-                           "INSERT INTO Ventas (codigo_fac, codigo_cli, fecha, codigo_emp, codigo_usu) VALUES " + invoices.join(','));
         ReiniciarVariablesGlobales();
-        teststore::openOn(Conexion(), t);
-        QVERIFY2(teststore::scalarRaw(t, counted).toString().section(' ', 0, 0).toInt() > 100,
-                 qPrintable(teststore::scalarRaw(t, counted).toString()));
-        QStringList plan;
-        for (const QVariantList& r : teststore::queryRaw(
-                 t, "EXPLAIN QUERY PLAN Select Ventas.codigo_fac, CLIENTES.nombre_cli From CLIENTES, Ventas Where "
-                    "CLIENTES.codigo_cli = Ventas.codigo_cli And Ventas.codigo_emp = 1 Order By fecha DESC, codigo_fac DESC"))
-            plan << r.last().toString();
-        QVERIFY2(!plan.join('|').contains("SCAN CLIENTES"), qPrintable(plan.join('|')));
     }
 
     void writingRefusesBadValues_data()
