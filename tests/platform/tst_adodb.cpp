@@ -224,6 +224,9 @@ private slots:
         QTest::newRow("numbers") << "precio_compra, precio_venta1, impuesto, cantidad, stock_minimo"
                                  << "12.5, 100, 18, -3, NULL"
                                  << "precio_compra, precio_venta1, impuesto, cantidad, stock_minimo" << false;
+        QTest::newRow("amounts of many digits") << "precio_compra, precio_venta1, precio_venta2, precio_venta3"
+                                                << "0.1, 1234567.8912345, -0.000001, 1e20"
+                                                << "precio_compra, precio_venta1, precio_venta2, precio_venta3" << false;
         QTest::newRow("dates") << "fecha_ingreso_art"
                                << "'2024-01-05'"
                                << "fecha_ingreso_art, codigo_art" << false;
