@@ -436,7 +436,8 @@ private slots:
 
     // The set-up adds the list indexes to a store made before them: the
     // lists and the period reports show the same rows in the same order, on
-    // invoices stored out of their numbers' order within a day.
+    // invoices stored out of their numbers' order within a day and lines
+    // stored out of their descriptions' order.
     void indicesAgregadosDejanElOrden()
     {
         TESTSTORE_OPEN_FRESH(t);
