@@ -1,4 +1,5 @@
 // TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
+#include "Procesos.h"
 #include "Prueba.h"
 #include "TestStore.h"
 #include "adodb.h"
@@ -30,6 +31,20 @@ void seedSales(const Target& t)
     teststore::execRaw(t, "INSERT INTO Fact_xCobrar VALUES (2, 1, 0, '2024-02-10', 1)");
     teststore::execRaw(t, "INSERT INTO Kardex VALUES ('A1', '2024-01-05', 'Inventario Inicial', '10', '-', 10, 12.5)");
     teststore::execRaw(t, "INSERT INTO Kardex VALUES ('A1', '2024-02-01', 'Factura De Venta 1', '-', '4', 6, 12.5)");
+}
+
+// A program run on t: it signs in, clients come in meanwhile, and it ends
+// as the program ends.
+int signInAddClientsAndEnd(const QStringList& args)
+{
+    const Target t = procesos::DestinoDeArgumentos(args);
+    teststore::openOn(Conexion(), t);
+    QStringList clients;
+    for (int i = 1; i <= 30; ++i)
+        clients << QString("('F%1', 'CLIENTE %1')").arg(i);
+    teststore::execRaw(t, "INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES " + clients.join(','));
+    EndProgram(0);
+    return 1;
 }
 
 long errorOf(const std::function<void()>& f)
@@ -374,6 +389,17 @@ private slots:
         ReiniciarVariablesGlobales();
     }
 
+    // The program ends at once, past Qt's own end: the statistics of what
+    // came in since signing in are brought up to date all the same.
+    void statisticsAtTheProgramsEnd()
+    {
+        if (teststore::mariadb())
+            QSKIP("the server keeps its own statistics");
+        TESTSTORE_FRESH(t);
+        procesos::CorrerHijos(this, 1, "--termina", t, [](int) { return QStringList(); }, 60000);
+        QCOMPARE(teststore::scalarRaw(t, "SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = 'CLIENTES'").toInt(), 31);
+    }
+
     void writingRefusesBadValues_data()
     {
         QTest::addColumn<QString>("column");
@@ -701,5 +727,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAdodb)
+PROCESOS_GUILESS_MAIN(TstAdodb, "--termina", signInAddClientsAndEnd)
 #include "tst_adodb.moc"
