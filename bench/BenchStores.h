@@ -129,6 +129,21 @@ inline void seedInvoices(QSqlDatabase db, int from, int to, int clients, int unp
     db.commit();
 }
 
+// A store filled at once stands for one used for years: the server's own
+// statistics of its tables have caught up, which on a server that stays up
+// takes its gathering them again (until it opens a table anew, its planner
+// keeps what it counted when it first did). The local file's are the
+// program's own business, left as they are.
+inline void settleStatistics(QSqlDatabase db, const QStringList& tables)
+{
+    if (db.driverName() == "QSQLITE")
+        return;
+    QSqlQuery q(db);
+    check(q, q.exec("ANALYZE TABLE " + tables.join(", ")));
+    while (q.next()) {
+    }
+}
+
 // Runs this program again for each engine (TARVIK_TEST_ENGINE, MariaDB only
 // when TARVIK_MARIADB_HOST/PORT name a server) with args, so that each run's
 // peak memory is its own. main()'s exit code.

@@ -75,6 +75,7 @@ void run()
     int have = 0;
     for (int n : {1000, 10000, 100000, 1000000}) {
         bench::seedInvoices(Conexion().database(), have, n, kClients, kUnpaidEvery);
+        bench::settleStatistics(Conexion().database(), {"CLIENTES", "Ventas"});
         have = n;
         // The program closes the store; the next sign-in opens it again.
         Conexion().Close();

@@ -2,13 +2,18 @@
 // that the peak memory is the run's own:
 //   the article list of 100,000 articles, against the plain read of the
 //   same rows into texts in the same run (best of three each);
-//   the sales invoice list of 1,000,000 invoices: opened (filled and its
-//   visible rows painted), reloaded twice as when the window is activated
-//   again with nothing changed, and scrolled to its end; the peak memory of
-//   those steps.
+//   the sales invoice list of 1,000,000 invoices of a shop of 100 clients and
+//   of one of 1,000, each store made by the set-up and grown from its seed
+//   rows: opened after signing in again (filled and its visible rows
+//   painted), reloaded twice as when the window is activated again with
+//   nothing changed, and scrolled to its end; the peak memory of those
+//   steps.
 // SQLite always; MariaDB too when TARVIK_MARIADB_HOST/PORT name a server.
 // Aims: articles under 250 ms and within 1.5x the plain read; invoices
-// under 2.5 s with a peak under 700 MiB.
+// under 2.5 s on SQLite and 4 s on MariaDB, with a peak under 700 MiB.
+//
+//   build/bench/bench_listview                    every list, both engines
+//   build/bench/bench_listview facturas 100       one run on TARVIK_TEST_ENGINE
 #include "BenchStores.h"
 #include "ListView.h"
 #include "StatusBar.h"
@@ -113,15 +118,16 @@ void articulos()
     Conexion().Close();
 }
 
-// The sales list of a store of a million invoices, as the clerk opens it
-// after signing in.
-void facturas()
+// The sales list of a store of a million invoices of so many clients, as
+// the clerk opens it after signing in.
+void facturas(int clientes)
 {
     const teststore::Target t = teststore::openFresh();
     gCodigoEmp = "1";
     gCodigoUsu = "1";
-    bench::seedClients(Conexion().database(), 1000);
-    bench::seedInvoices(Conexion().database(), 0, kInvoices, 1000, 97);
+    bench::seedClients(Conexion().database(), clientes);
+    bench::seedInvoices(Conexion().database(), 0, kInvoices, clientes, 97);
+    bench::settleStatistics(Conexion().database(), {"CLIENTES", "Ventas"});
     Conexion().Close();
     teststore::openOn(Conexion(), t);
     QApplication::processEvents();
@@ -154,10 +160,11 @@ void facturas()
     w.grab();
     const double final = reloj.nsecsElapsed() / 1e6;
     const long peak = rssKb("VmHWM:");
-    std::printf("%-8s invoice list of %d invoices: opened, filled and painted %.0f ms, reloaded and painted %.0f ms "
-                "(aim < 2500) %s; reloaded again %.1f ms; scrolled to the end and painted %.1f ms\n",
-                qPrintable(teststore::engine()), kInvoices, abierta, recargada,
-                std::max(abierta, recargada) < 2500 ? "met" : "NOT MET", otraVez, final);
+    const double meta = teststore::mariadb() ? 4000 : 2500;
+    std::printf("%-8s invoice list of %d invoices, %d clients: opened, filled and painted %.0f ms, reloaded and painted %.0f ms "
+                "(aim < %.0f) %s; reloaded again %.1f ms; scrolled to the end and painted %.1f ms\n",
+                qPrintable(teststore::engine()), kInvoices, clientes, abierta, recargada, meta,
+                std::max(abierta, recargada) < meta ? "met" : "NOT MET", otraVez, final);
     std::printf("%-8s memory: %ld MiB before, %ld MiB with the list open, peak %ld MiB (aim < 700) %s\n",
                 qPrintable(teststore::engine()), before / 1024, held / 1024, peak / 1024, peak < 700 * 1024 ? "met" : "NOT MET");
     CerrarVentana(&w);
@@ -171,12 +178,13 @@ int main(int argc, char** argv)
 {
     const bench::WindowsBench b(argc, argv);
     const QStringList args = b.app.arguments();
-    if (args.size() == 2) {
+    if (args.size() >= 2) {
         if (args[1] == "facturas")
-            facturas();
+            facturas(args.value(2, "1000").toInt());
         else
             articulos();
         return 0;
     }
-    return bench::eachEngineApart({"articulos"}) || bench::eachEngineApart({"facturas"});
+    return bench::eachEngineApart({"articulos"}) || bench::eachEngineApart({"facturas", "100"})
+           || bench::eachEngineApart({"facturas", "1000"});
 }

@@ -154,6 +154,7 @@ void correr(int n, bool impuestos)
     QSqlQuery q(Conexion().database());
     check(q, q.exec("INSERT INTO ARTICULOS (codigo_art, descripcion_art) VALUES ('A1', 'ARTICULO')"));
     llenar(Conexion().database(), 0, n);
+    bench::settleStatistics(Conexion().database(), {"Ventas", "Detalles_FacVen"});
     if (impuestos)
         medir<frmRepImpuestos>("tax", n);
     else

@@ -73,12 +73,17 @@ fRecibirDinero::fRecibirDinero(QWidget* parent) : QDialog(parent)
 
     etiqueta(QStringLiteral("Cambio $ "), 1500, false);
     tCambio = caja("tCambio", 1470, 12);
-    // The large figures, small enough that the shortfall shows whole.
+    // The large figures, small enough that the shortfall shows whole; the
+    // size found for the first dialog serves every one after it.
     QFont fc = tCambio->font();
-    fc.setPointSizeF(twips::designPoints(12));
-    while (QFontMetrics(fc).horizontalAdvance(QStringLiteral("Efectivo Insuficiente")) > tCambio->width() - 10
-           && fc.pointSizeF() > 8)
-        fc.setPointSizeF(fc.pointSizeF() - 0.5);
+    static const qreal tamano = [&fc, ancho = tCambio->width()] {
+        QFont f = fc;
+        f.setPointSizeF(twips::designPoints(12));
+        while (QFontMetrics(f).horizontalAdvance(QStringLiteral("Efectivo Insuficiente")) > ancho - 10 && f.pointSizeF() > 8)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        return f.pointSizeF();
+    }();
+    fc.setPointSizeF(tamano);
     tCambio->setFont(fc);
     CajaDelPrograma(tCambio);
     tCambio->setFocusPolicy(Qt::NoFocus);

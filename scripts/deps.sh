@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev
     libqt6sql6-sqlite libqt6sql6-mysql
     qt6-translations-l10n
-    libsqlite3-dev
+    libsqlite3-dev libmariadb-dev pkgconf
     libsodium-dev
     mariadb-server mariadb-client
     locales

@@ -237,6 +237,12 @@ CREATE INDEX Compras_fecha ON Compras (codigo_emp, fecha);
 CREATE INDEX Kardex_articulo_fecha ON Kardex (codigo_art, fecha);
 CREATE INDEX Ventas_pendientes ON Ventas (codigo_emp, Estado, codigo_cli, fecha);
 CREATE INDEX Compras_pendientes ON Compras (codigo_emp, Estado, codigo_prov, fecha);
+-- The sales and purchase lists, newest first: every column they show of the
+-- invoice, in the order they are sorted by, so that the server reads the
+-- index alone, already in order. A query that takes it instead of the
+-- (codigo_emp, fecha) index gets its rows in the same order.
+CREATE INDEX Ventas_lista ON Ventas (codigo_emp, fecha, codigo_fac, codigo_cli, total, Estado);
+CREATE INDEX Compras_lista ON Compras (codigo_emp, fecha, codigo_fac, codigo_prov, total, Estado);
 -- The order Kardex rows were stored in, like the local store's own rowid;
 -- invisible, so that "Select *" still hands the seven columns.
 ALTER TABLE Kardex ADD COLUMN rowid BIGINT NOT NULL AUTO_INCREMENT INVISIBLE, ADD UNIQUE KEY Kardex_rowid (rowid);

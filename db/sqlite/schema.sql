@@ -136,6 +136,13 @@ CREATE INDEX Compras_fecha ON Compras (codigo_emp, fecha);
 -- and a party's unpaid invoices newest first.
 CREATE INDEX Ventas_pendientes ON Ventas (codigo_emp, Estado, codigo_cli, fecha);
 CREATE INDEX Compras_pendientes ON Compras (codigo_emp, Estado, codigo_prov, fecha);
+-- The sales and purchase lists, newest first: every column they show of the
+-- invoice, in the order they are sorted by, so that the list reads the
+-- index alone, already in order. Only a statement that joins the party
+-- can take it: a period report would get its rows of one day in the
+-- order of their numbers, not in the order they were stored.
+CREATE INDEX Ventas_lista ON Ventas (codigo_emp, fecha, codigo_fac, codigo_cli, total, Estado) WHERE codigo_cli IS NOT NULL;
+CREATE INDEX Compras_lista ON Compras (codigo_emp, fecha, codigo_fac, codigo_prov, total, Estado) WHERE codigo_prov IS NOT NULL;
 
 -- The invoice lines declare no key: the rowid is theirs (the server store
 -- declares one of the same name, invisible).

@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -159,6 +160,21 @@ QSqlDatabase Connection::database() const
 
 bool Connection::isOpen() const { return engine_ != Engine::None && database().isOpen(); }
 
+namespace {
+// The connections open on a store that tidies itself.
+QSet<Connection*>& tidied()
+{
+    static QSet<Connection*> open;
+    return open;
+}
+}  // namespace
+
+void Connection::tidyOpenStores()
+{
+    for (Connection* c : std::as_const(tidied()))
+        c->tidy();
+}
+
 void Connection::tidy()
 {
     if (engine_ != Engine::None && depth_ == 0 && dialect(engine_).tidy && !catalog_.tables.isEmpty() && database().isOpen())
@@ -168,6 +184,7 @@ void Connection::tidy()
 void Connection::Close()
 {
     quitWatch_.reset();
+    tidied().remove(this);
     tidy();
     if (QSqlDatabase::contains(name_)) {
         statements_.clear();
@@ -270,6 +287,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     }
     ConnectionString = text;
     tidy();
+    tidied().insert(this);
     // The program ends without closing its store.
     if (QCoreApplication::instance()) {
         quitWatch_ = std::make_unique<QObject>();

@@ -48,6 +48,9 @@ public:
     // When a local file is opened, and before it is let go here or as the
     // program ends, its statistics are brought up to date.
     void Close();
+    // The program ends now, by its own wish (EndProgram(0)): every store
+    // still open is brought up to date as Close would, without letting go.
+    static void tidyOpenStores();
     bool isOpen() const;
     Engine engine() const { return engine_; }
 

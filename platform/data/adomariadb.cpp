@@ -5,8 +5,16 @@
 #include "adodb.h"
 #include "adostatement.h"
 
+#include <QDate>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <charconv>
+#include <mysql.h>
 
 namespace ado::mariadb {
 
@@ -209,11 +217,154 @@ Error error(const QSqlError& e, bool isDelete)
 
 QString oneRow(const QString&, const QString& crit) { return QStringLiteral(" WHERE ") + crit + QStringLiteral(" LIMIT 1"); }
 
+// The kinds of column Qt's driver reads from the server's text answer, as
+// the type it decoded for the column tells: a text, an int, a long
+// integer, a double (the connection's precision), a date.
+enum class Wire { Text, Int, Long, Double, Date };
+
+bool wireOf(int type, Wire* w)
+{
+    switch (type) {
+    case QMetaType::QString:
+        *w = Wire::Text;
+        return true;
+    case QMetaType::Char:
+    case QMetaType::Short:
+    case QMetaType::Int:
+        *w = Wire::Int;
+        return true;
+    case QMetaType::LongLong:
+        *w = Wire::Long;
+        return true;
+    case QMetaType::Double:
+        *w = Wire::Double;
+        return true;
+    case QMetaType::QDate:
+        *w = Wire::Date;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value Qt's driver makes of a cell's text.
+QVariant driverValue(Wire w, const char* p, unsigned long n)
+{
+    const QString s = QString::fromUtf8(p, qsizetype(n));
+    switch (w) {
+    case Wire::Text:
+        break;
+    case Wire::Int:
+        return QVariant(s.toInt());
+    case Wire::Long:
+        return QVariant(s.toLongLong());
+    case Wire::Double: {
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case Wire::Date:
+        return QVariant(s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate));
+    }
+    return QVariant(s);
+}
+
+template <typename T>
+bool parsed(const char* p, unsigned long n, T* v)
+{
+    const auto r = std::from_chars(p, p + n, *v);
+    return r.ec == std::errc() && r.ptr == p + n;
+}
+
+// 'yyyy-MM-dd' as the server writes a date.
+QDate wireDate(const char* p, unsigned long n)
+{
+    int y = 0, m = 0, d = 0;
+    if (n != 10 || p[4] != '-' || p[7] != '-' || !parsed(p, 4, &y) || !parsed(p + 5, 2, &m) || !parsed(p + 8, 2, &d))
+        return QDate();
+    return QDate(y, m, d);
+}
+
+// One cell into rows as Qt's driver and the layer would put it, without
+// building the value where the column's kind takes the cell as it is.
+void readCell(const char* p, unsigned long n, Wire w, RowStore& rows, const Recordset::Column& c)
+{
+    if (!p) {
+        rows.addNull();
+        return;
+    }
+    const bool asIs = c.tableColumn == -2;
+    const bool integer = c.kind == Kind::Integer || c.kind == Kind::AutoNumber;
+    switch (w) {
+    case Wire::Text:
+        if ((asIs || c.kind == Kind::Text) && n > 0 && n < 65536
+            && std::all_of(p, p + n, [](char ch) { return uchar(ch) < 0x80; })) {
+            rows.addLatin1(QLatin1StringView(p, qsizetype(n)));
+            return;
+        }
+        break;
+    case Wire::Int:
+        if (int v = 0; !asIs && integer && parsed(p, n, &v)) {
+            rows.addInteger(v);
+            return;
+        }
+        break;
+    case Wire::Long:
+        if (qint64 v = 0; (asIs || integer) && parsed(p, n, &v)) {
+            rows.addInteger(v);
+            return;
+        }
+        break;
+    case Wire::Double:
+        if (double v = 0; (asIs || c.kind == Kind::Money) && parsed(p, n, &v)) {
+            rows.addDouble(v);
+            return;
+        }
+        break;
+    case Wire::Date:
+        if (const QDate d = wireDate(p, n); (asIs || c.kind == Kind::Date) && d.isValid()) {
+            rows.addDate(d.toJulianDay());
+            return;
+        }
+        break;
+    }
+    addRead(rows, driverValue(w, p, n), c);
+}
+
+// The rest of a result of a statement run as text, which Qt's driver holds
+// whole in the client library, read from there: turning each cell's text
+// into a value and that into the layer's took most of a long list's time.
+// A prepared statement's handle describes its columns alone.
+bool readRest(QSqlQuery& q, RowStore& rows, const QVector<Recordset::Column>& columns, QSqlError*)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (h.metaType() != QMetaType::fromType<MYSQL_RES*>() || !q.boundValues().isEmpty()
+        || q.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
+        return false;
+    MYSQL_RES* res = *static_cast<MYSQL_RES* const*>(h.constData());
+    const int n = int(columns.size());
+    if (!res || int(mysql_num_fields(res)) != n || mysql_num_rows(res) == 0)
+        return false;
+    const QSqlRecord rec = q.record();
+    QVarLengthArray<Wire, 32> wires(n);
+    for (int i = 0; i < n; ++i)
+        if (!wireOf(rec.field(i).metaType().id(), &wires[i]))
+            return false;
+    while (const MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* lengths = mysql_fetch_lengths(res);
+        if (n == 0)
+            rows.appendRow({});
+        for (int i = 0; i < n; ++i)
+            readCell(row[i], lengths[i], wires[i], rows, columns[i]);
+    }
+    return true;
+}
+
 }  // namespace
 
 // A connection the server dropped is opened again.
 constinit const Dialect kDialect{statement, sessionStatements, error, readTables, oneRow,
                                  QLatin1String("START TRANSACTION"), QLatin1String(" () VALUES ()"), QLatin1String(" <=> ?"),
-                                 true, false, false, false, nullptr, nullptr, nullptr, nullptr};
+                                 true, false, false, false, readRest, nullptr, nullptr, nullptr};
 
 }  // namespace ado::mariadb

@@ -21,12 +21,14 @@ QString cellText(const QVariant& v)
 }
 
 RowStore::RowStore(const RowStore& o)
-    : columns_(o.columns_), rows_(o.rows_), filled_(o.filled_), chunks_(o.chunks_), blockUsed_(o.blockUsed_), others_(o.others_)
+    : columns_(o.columns_), rows_(o.rows_), filled_(o.filled_), chunks_(o.chunks_), firstBlockChars_(o.firstBlockChars_),
+      blockUsed_(o.blockUsed_), others_(o.others_)
 {
     blocks_.reserve(o.blocks_.size());
     for (size_t b = 0; b < o.blocks_.size(); ++b) {
-        const qsizetype used = b + 1 == o.blocks_.size() ? o.blockUsed_ : kBlockChars;
-        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlockChars));
+        const qsizetype room = b == 0 ? firstBlockChars_ : kBlockChars;
+        const qsizetype used = b + 1 == o.blocks_.size() ? o.blockUsed_ : room;
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(room)));
         std::memcpy(blocks_.back().get(), o.blocks_[b].get(), size_t(used) * sizeof(char16_t));
     }
 }
@@ -59,11 +61,25 @@ bool RowStore::encodable(const QVariant& v, Tag* tag)
     }
 }
 
-// Room for a text of n characters in the pool; word is the cell's word for it.
+// Room for a text of n characters (less than a block) in the pool; word is
+// the cell's word for it. A text's offset stays valid as the first block
+// grows: every block starts kBlockChars after the one before.
 char16_t* RowStore::room(qsizetype n, quint64* word)
 {
-    if (blocks_.empty() || blockUsed_ + n > kBlockChars) {
-        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlockChars));
+    if (blocks_.empty()) {
+        firstBlockChars_ = std::min(kBlockChars, std::max(kFirstBlockChars, qsizetype(std::bit_ceil(quint64(n)))));
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(firstBlockChars_)));
+        blockUsed_ = 0;
+    } else if (blocks_.size() == 1 && blockUsed_ + n > firstBlockChars_ && firstBlockChars_ < kBlockChars) {
+        const qsizetype grown =
+            std::min(kBlockChars, std::max(2 * firstBlockChars_, qsizetype(std::bit_ceil(quint64(blockUsed_ + n)))));
+        auto bigger = std::make_unique_for_overwrite<char16_t[]>(size_t(grown));
+        std::memcpy(bigger.get(), blocks_[0].get(), size_t(blockUsed_) * sizeof(char16_t));
+        blocks_[0] = std::move(bigger);
+        firstBlockChars_ = grown;
+    }
+    if (blockUsed_ + n > (blocks_.size() == 1 ? firstBlockChars_ : kBlockChars)) {
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(kBlockChars)));
         blockUsed_ = 0;
     }
     const quint64 offset = quint64(blocks_.size() - 1) * kBlockChars + blockUsed_;
@@ -109,15 +125,16 @@ quint64 RowStore::word(const QVariant& v, Tag tag)
 
 void RowStore::put(Tag tag, quint64 w)
 {
-    const qsizetype cell = (rows_ % kChunkRows) * columns_ + filled_;
-    if (cell == 0) {
+    if (rows_ % kChunkRows == 0 && filled_ == 0) {
         chunks_.emplace_back();
-        chunks_.back().words.resize(size_t(kChunkRows) * columns_);
-        chunks_.back().tags.resize(size_t(kChunkRows) * columns_);
+        if (chunks_.size() > 1) {
+            chunks_.back().words.reserve(size_t(kChunkRows) * columns_);
+            chunks_.back().tags.reserve(size_t(kChunkRows) * columns_);
+        }
     }
     Chunk& c = chunks_.back();
-    c.words[size_t(cell)] = w;
-    c.tags[size_t(cell)] = tag;
+    c.words.push_back(w);
+    c.tags.push_back(tag);
     if (++filled_ == columns_) {
         filled_ = 0;
         ++rows_;
@@ -249,7 +266,12 @@ void RowStore::removeRow(qsizetype row)
         std::copy_n(from.tags.begin() + f, columns_, to.tags.begin() + t);
     }
     --rows_;
-    if (columns_ > 0 && rows_ % kChunkRows == 0)
+    if (columns_ == 0)
+        return;
+    Chunk& last = chunks_.back();
+    last.words.resize(last.words.size() - size_t(columns_));
+    last.tags.resize(last.tags.size() - size_t(columns_));
+    if (last.words.empty())
         chunks_.pop_back();
 }
 

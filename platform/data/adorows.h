@@ -51,12 +51,16 @@ public:
 
 private:
     enum Tag : quint8 { Null, Text, Double, Integer, Date, Other };
+    // A result of a few rows, most of them, takes room for those alone: the
+    // first chunk and the first text block grow with the rows, later ones
+    // are taken whole.
     static constexpr int kChunkRows = 4096;
     static constexpr qsizetype kBlockChars = qsizetype(1) << 20;
+    static constexpr qsizetype kFirstBlockChars = 1024;
     static constexpr int kLengthBits = 24;
 
     struct Chunk {
-        std::vector<quint64> words;
+        std::vector<quint64> words;  // the cells filled so far, row by row
         std::vector<quint8> tags;
     };
 
@@ -74,7 +78,8 @@ private:
     int filled_ = 0;  // cells of the row being added
     std::vector<Chunk> chunks_;
     std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    qsizetype blockUsed_ = 0;  // chars used in the last block
+    qsizetype firstBlockChars_ = 0;  // room of the first block; the others hold kBlockChars
+    qsizetype blockUsed_ = 0;        // chars used in the last block
     QVector<QVariant> others_;
 };
 

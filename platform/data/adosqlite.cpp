@@ -351,18 +351,25 @@ Error error(const QSqlError& e, bool isDelete);
 
 QString busyTimeout(int seconds) { return QStringLiteral("PRAGMA busy_timeout=%1").arg(seconds * 1000); }
 
+// A table of up to this many rows is counted exactly, and its statistics
+// read every row: both take a few milliseconds. A longer one is sized by
+// its highest row number first and counted only when that says its
+// statistics are off; they read kSampledRows rows of each index.
+constexpr qint64 kCountedRows = 100000;
+constexpr int kSampledRows = 1000;
+
+QString analysisLimit(int rows) { return QStringLiteral("PRAGMA analysis_limit=%1").arg(rows); }
+
 QStringList sessionStatements()
 {
     // What a change frees in the file is zeroed, not left there to be read
-    // (an old password above all). The statistics gathered when the file is
-    // let go read this many rows of an index: enough to tell the indexes
-    // apart, quick on any store.
+    // (an old password above all).
     return {QStringLiteral("PRAGMA journal_mode=WAL"),
             QStringLiteral("PRAGMA synchronous=FULL"),
             QStringLiteral("PRAGMA foreign_keys=ON"),
             QStringLiteral("PRAGMA secure_delete=ON"),
             busyTimeout(Connection::kLockWaitSeconds),
-            QStringLiteral("PRAGMA analysis_limit=1000")};
+            analysisLimit(kSampledRows)};
 }
 
 // data_version changes with every commit of another connection, the total
@@ -384,34 +391,56 @@ bool storeState(Connection& cn, StoreState* state)
     return state->known();
 }
 
+// Whether statistics that counted then rows (-1: none) mislead the planner
+// about a table of now rows. A small table counted at its one seed row is
+// scanned whole for every row of another, so a small table's count must be
+// near the truth; a long one's within a factor of two, as its count is
+// itself an estimate.
+bool statisticsStale(qint64 then, qint64 now, bool counted)
+{
+    if (then < 0)
+        return now > 0;
+    const qint64 low = std::min(then, now), high = std::max(then, now);
+    return counted ? 4 * high > 5 * low : high > 2 * low;
+}
+
 // Statistics that no longer fit their table mislead the planner worse than
-// none: a table counted at one row when the store was made is scanned
-// whole for every row of another once it holds a thousand. Every table
-// whose rows are now far more or far fewer than its statistics counted
-// (the highest row number tells, without counting) has them gathered
+// none. Every table of the store whose rows are now far more or far fewer
+// than its statistics counted, or that has rows and none, has them gathered
 // again; then SQLite's own rule, for the tables this connection read. It
-// never waits on another workstation's lock: a busy file just goes
-// without until next time.
+// never waits on another workstation's lock: a busy file just goes without
+// until next time.
 void tidy(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
     q.exec(busyTimeout(0));
+    // A store made before statistics were gathered has no table of them.
     QHash<QString, qint64> counted;
     if (q.exec(QStringLiteral("SELECT tbl, stat FROM sqlite_stat1")))
         while (q.next()) {
             const QString stat = q.value(1).toString();
             const qint64 rows = QStringView(stat).left(stat.indexOf(QLatin1Char(' '))).toLongLong();
-            qint64& c = counted[q.value(0).toString()];
+            qint64& c = counted[q.value(0).toString().toLower()];
             c = std::max(c, rows);
         }
-    for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
-        const QString table = QLatin1Char('"') + QString(it.key()).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-        if (!q.exec(QStringLiteral("SELECT max(rowid) FROM ") + table) || !q.next())
+    QStringList tables;
+    if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+        while (q.next())
+            tables << q.value(0).toString();
+    for (const QString& name : std::as_const(tables)) {
+        const QString table = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        auto rows = [&](const char* what) { return q.exec(QLatin1String(what) + table) && q.next() ? q.value(0).toLongLong() : -1; };
+        const qint64 then = counted.value(name.toLower(), -1), top = rows("SELECT max(rowid) FROM ");
+        if (top < 0 || (top > kCountedRows && !statisticsStale(then, top, false)))
             continue;
-        const qint64 now = q.value(0).toLongLong(), then = it.value();
-        if (now > 4 * then + 100 || then > 4 * now + 100)
-            q.exec(QStringLiteral("ANALYZE ") + table);
+        const qint64 now = top > 0 ? rows("SELECT count(*) FROM ") : 0;
+        const bool small = now <= kCountedRows;
+        if (now < 0 || !statisticsStale(then, now, small))
+            continue;
+        q.exec(analysisLimit(small ? 0 : kSampledRows));
+        q.exec(QStringLiteral("ANALYZE ") + table);
     }
+    q.exec(analysisLimit(kSampledRows));
     q.exec(QStringLiteral("PRAGMA optimize"));
     q.exec(busyTimeout(Connection::kLockWaitSeconds));
 }

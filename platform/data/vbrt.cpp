@@ -19,6 +19,11 @@ void EndProgram(int code)
         endHook()(code);
         return;
     }
+    // The program's own end, not a failure's: its store's statistics are
+    // brought up to date as closing it would (the failures that end the
+    // program leave a store they found damaged as it is).
+    if (code == 0)
+        ado::Connection::tidyOpenStores();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -23,7 +23,8 @@ struct ErrObject {
 // error check reads and clears it.
 extern ErrObject Err;
 
-// Ends the program at once: no close handler runs, no question is asked.
+// Ends the program at once: no close handler runs, no question is asked;
+// only a normal end (code 0) brings the open stores' statistics up to date.
 // Tests replace the ending with a hook that records it and returns.
 void EndProgram(int code = 1);
 void SetEndProgramHook(std::function<void(int)> hook);

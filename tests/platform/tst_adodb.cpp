@@ -1,4 +1,5 @@
 // TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
+#include "Procesos.h"
 #include "Prueba.h"
 #include "TestStore.h"
 #include "adodb.h"
@@ -30,6 +31,20 @@ void seedSales(const Target& t)
     teststore::execRaw(t, "INSERT INTO Fact_xCobrar VALUES (2, 1, 0, '2024-02-10', 1)");
     teststore::execRaw(t, "INSERT INTO Kardex VALUES ('A1', '2024-01-05', 'Inventario Inicial', '10', '-', 10, 12.5)");
     teststore::execRaw(t, "INSERT INTO Kardex VALUES ('A1', '2024-02-01', 'Factura De Venta 1', '-', '4', 6, 12.5)");
+}
+
+// A program run on t: it signs in, clients come in meanwhile, and it ends
+// as the program ends.
+int signInAddClientsAndEnd(const QStringList& args)
+{
+    const Target t = procesos::DestinoDeArgumentos(args);
+    teststore::openOn(Conexion(), t);
+    QStringList clients;
+    for (int i = 1; i <= 30; ++i)
+        clients << QString("('F%1', 'CLIENTE %1')").arg(i);
+    teststore::execRaw(t, "INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES " + clients.join(','));
+    EndProgram(0);
+    return 1;
 }
 
 long errorOf(const std::function<void()>& f)
@@ -224,6 +239,9 @@ private slots:
         QTest::newRow("numbers") << "precio_compra, precio_venta1, impuesto, cantidad, stock_minimo"
                                  << "12.5, 100, 18, -3, NULL"
                                  << "precio_compra, precio_venta1, impuesto, cantidad, stock_minimo" << false;
+        QTest::newRow("amounts of many digits") << "precio_compra, precio_venta1, precio_venta2, precio_venta3"
+                                                << "0.1, 1234567.8912345, -0.000001, 1e20"
+                                                << "precio_compra, precio_venta1, precio_venta2, precio_venta3" << false;
         QTest::newRow("dates") << "fecha_ingreso_art"
                                << "'2024-01-05'"
                                << "fecha_ingreso_art, codigo_art" << false;
@@ -321,33 +339,65 @@ private slots:
 
     // Statistics that no longer fit their table mislead the local file's
     // planner worse than none: the client table counted at its one seed row
-    // would be scanned whole for every invoice of the list once it holds a
-    // thousand clients. Opening the store counts such a table again.
+    // is scanned whole for every invoice of the list. Signing in counts
+    // again every table that grew far from its statistics or has rows and
+    // none: from the set-up's seed rows, as the tables grow from empty, and
+    // on a file made before statistics were kept.
+    void statisticsFollowTheStore_data()
+    {
+        QTest::addColumn<QList<int>>("clients");  // the clients at each sign-in
+        QTest::addColumn<bool>("withoutStatistics");
+        QTest::newRow("one client, then three") << QList<int>{1, 3} << false;
+        QTest::newRow("two, sixty, a thousand") << QList<int>{2, 60, 1000} << false;
+        QTest::newRow("file without statistics") << QList<int>{40} << true;
+    }
     void statisticsFollowTheStore()
+    {
+        QFETCH(QList<int>, clients);
+        QFETCH(bool, withoutStatistics);
+        if (teststore::mariadb())
+            QSKIP("the server keeps its own statistics");
+        TESTSTORE_FRESH(t);
+        if (withoutStatistics)
+            teststore::execRaw(t, "DROP TABLE sqlite_stat1");
+        auto counted = [&](const char* table) {
+            return teststore::scalarRaw(t, QString("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = '%1'").arg(table))
+                .toInt();
+        };
+        int from = 1, invoices = 0;
+        for (const int to : clients) {
+            QStringList rows, sales;
+            for (int i = from; i <= to; ++i)
+                rows << QString("('C%1', 'CLIENTE %1')").arg(i);
+            for (int i = 0; i < 1500; ++i, ++invoices)
+                sales << QString("(%1, 'C%2', '2024-01-05', 1, '1')").arg(invoices + 1).arg(invoices % to + 1);
+            if (!rows.isEmpty())
+                teststore::execRaw(t, "INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES " + rows.join(','));
+            teststore::execRaw(t, "INSERT INTO Ventas (codigo_fac, codigo_cli, fecha, codigo_emp, codigo_usu) VALUES " + sales.join(','));
+            from = to + 1;
+            ReiniciarVariablesGlobales();
+            teststore::openOn(Conexion(), t);
+            QCOMPARE(counted("CLIENTES"), to + 1);
+            QCOMPARE(counted("Ventas"), invoices);
+            QStringList plan;
+            for (const QVariantList& r : teststore::queryRaw(
+                     t, "EXPLAIN QUERY PLAN Select Ventas.codigo_fac, CLIENTES.nombre_cli From CLIENTES, Ventas Where "
+                        "CLIENTES.codigo_cli = Ventas.codigo_cli And Ventas.codigo_emp = 1 Order By fecha DESC, codigo_fac DESC"))
+                plan << r.last().toString();
+            QVERIFY2(!plan.join('|').contains("SCAN CLIENTES"), qPrintable(plan.join('|')));
+        }
+        ReiniciarVariablesGlobales();
+    }
+
+    // The program ends at once, past Qt's own end: the statistics of what
+    // came in since signing in are brought up to date all the same.
+    void statisticsAtTheProgramsEnd()
     {
         if (teststore::mariadb())
             QSKIP("the server keeps its own statistics");
         TESTSTORE_FRESH(t);
-        const QString counted = "SELECT stat FROM sqlite_stat1 WHERE tbl = 'CLIENTES'";
-        QCOMPARE(teststore::scalarRaw(t, counted).toString(), QString("1 1"));
-        QStringList clients, invoices;
-        for (int i = 1; i <= 1000; ++i) {
-            clients << QString("('C%1', 'CLIENTE %1')").arg(i);
-            invoices << QString("(%1, 'C%1', '2024-01-05', 1, '1')").arg(i);
-        }
-        teststore::execRaw(t, "INSERT INTO CLIENTES (codigo_cli, nombre_cli) VALUES " + clients.join(','));
-        teststore::execRaw(t,
-                           "INSERT INTO Ventas (codigo_fac, codigo_cli, fecha, codigo_emp, codigo_usu) VALUES " + invoices.join(','));
-        ReiniciarVariablesGlobales();
-        teststore::openOn(Conexion(), t);
-        QVERIFY2(teststore::scalarRaw(t, counted).toString().section(' ', 0, 0).toInt() > 100,
-                 qPrintable(teststore::scalarRaw(t, counted).toString()));
-        QStringList plan;
-        for (const QVariantList& r : teststore::queryRaw(
-                 t, "EXPLAIN QUERY PLAN Select Ventas.codigo_fac, CLIENTES.nombre_cli From CLIENTES, Ventas Where "
-                    "CLIENTES.codigo_cli = Ventas.codigo_cli And Ventas.codigo_emp = 1 Order By fecha DESC, codigo_fac DESC"))
-            plan << r.last().toString();
-        QVERIFY2(!plan.join('|').contains("SCAN CLIENTES"), qPrintable(plan.join('|')));
+        procesos::CorrerHijos(this, 1, "--termina", t, [](int) { return QStringList(); }, 60000);
+        QCOMPARE(teststore::scalarRaw(t, "SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = 'CLIENTES'").toInt(), 31);
     }
 
     void writingRefusesBadValues_data()
@@ -677,5 +727,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAdodb)
+PROCESOS_GUILESS_MAIN(TstAdodb, "--termina", signInAddClientsAndEnd)
 #include "tst_adodb.moc"

@@ -163,6 +163,19 @@ private slots:
         QCOMPARE(s.text(1, 0), QString("T1"));
         QVERIFY(s.textStartsWith(1, 0, u"T1"));
         QVERIFY(s.textStartsWith(1, 1, u"1"));
+        // Rows added after a removal that emptied the last chunk.
+        ado::RowStore r(2);
+        for (int i = 0; i <= 4096; ++i) {
+            r.add(QString("R%1").arg(i));
+            r.add(qint64(i));
+        }
+        r.removeRow(0);
+        r.add(QString("NUEVA"));
+        r.add(QVariant());
+        QCOMPARE(r.size(), 4097);
+        QCOMPARE(r.text(4095, 0), QString("R4096"));
+        QCOMPARE(r.row(4096), (QVector<QVariant>{QString("NUEVA"), QVariant()}));
+        QCOMPARE(r.text(0, 0), QString("R1"));
     }
 
     void find_data()

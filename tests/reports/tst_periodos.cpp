@@ -8,6 +8,9 @@
 #include "frmRepCompras.h"
 #include "frmRepImpuestos.h"
 #include "frmRepVentas.h"
+#include "StoreSetup.h"
+#include "fAdmCompras.h"
+#include "fAdmVentas.h"
 #include "mVentanas.h"
 #include "textfmt.h"
 
@@ -429,6 +432,52 @@ private slots:
         elegir(w, "01/09/2010", "30/09/2010", 2);
         QCOMPARE(msgtest::texts(), QStringList({QString::fromUtf8("Error inesperado N° 94. Uso no válido de Null")}));
         QCOMPARE(w.web->PageText(), antes);
+    }
+
+    // The set-up adds the list indexes to a store made before them: the
+    // lists and the period reports show the same rows in the same order, on
+    // invoices stored out of their numbers' order within a day and lines
+    // stored out of their descriptions' order.
+    void indicesAgregadosDejanElOrden()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        firmar();
+        const bool servidor = teststore::mariadb();
+        for (const char* i : {"Ventas_lista ON Ventas", "Compras_lista ON Compras"})
+            teststore::execRaw(t, "DROP INDEX " + (servidor ? QString(i) : QString(i).section(' ', 0, 0)));
+        teststore::execRaw(t, "INSERT INTO PROVEEDORES (codigo_prov, nombre_prov) VALUES ('P', 'P')");
+        cliente(t, "C1", "ANA", "1", "809");
+        for (const bool venta : {true, false})
+            for (const auto& [n, fecha, tercero] : {std::tuple{12, "2010-09-15", "C1"}, {10, "2010-09-15", "0"}, {11, "2010-09-15", "C1"},
+                                                    {13, "2010-09-02", "0"}, {3, "2010-09-02", "C1"}}) {
+                Cabecera c = cab(n, fecha, "Cancelada", n * 10, n * 11.8);
+                c.tercero = venta ? tercero : "P";
+                guardarFactura(t, venta, c, {{"A", "LINEA B", 1, 10.0 * n, 18, 11.8 * n}, {"A", "LINEA A", 2, 5.0 * n, 18, 11.8 * n}});
+            }
+        auto corrida = [&] {
+            QStringList vistos;
+            elegir(Ventana<frmRepVentas>(), "01/09/2010", "30/09/2010", 2);
+            elegir(Ventana<frmRepCompras>(), "01/09/2010", "30/09/2010", 2);
+            elegir(Ventana<frmRepImpuestos>(), "01/09/2010", "30/09/2010", 2);
+            for (const char* archivo : {"ReporteVentas.htm", "ReporteCompras.htm", "ReporteImpuestos.htm"})
+                vistos << texto(archivo);
+            for (fAdmFacturas* lista : {static_cast<fAdmFacturas*>(&Ventana<fAdmVentas>()), static_cast<fAdmFacturas*>(&Ventana<fAdmCompras>())}) {
+                lista->cargarListView();
+                for (int i = 1; i <= lista->lvw->count(); ++i)
+                    vistos << lista->lvw->text(i) + " " + lista->lvw->subItem(i, 1) + " " + lista->lvw->subItem(i, 3);
+                CerrarVentana(lista);
+            }
+            return vistos;
+        };
+        const QStringList antes = corrida();
+        QCOMPARE(antes.mid(3, 5), (QStringList{"12 15/09/2010 C1", "11 15/09/2010 C1", "10 15/09/2010 0", "13 02/09/2010 0", "3 02/09/2010 C1"}));
+        QString error;
+        const int agregados = servidor ? tarvikdb::addMissingMariaDbIndexes(teststore::serverHost(), teststore::serverPort(), "root", "",
+                                                                            t.database, &error)
+                                       : tarvikdb::addMissingSqliteIndexes(t.sqlitePath, &error);
+        QCOMPARE(agregados, 2);
+        QCOMPARE(corrida(), antes);
+        QCOMPARE(msgtest::texts(), QStringList());
     }
 
     // The tax report agrees with the invoices the apply stored, whose tax
