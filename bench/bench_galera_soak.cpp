@@ -5,8 +5,9 @@
 // a failed press as a clerk would. Then the store is read back on every
 // node. Prints the operations told stored against those found stored,
 // duplicate numbers and NCFs, stock against lines and stock card, balances
-// in cents, the counters, whether the nodes hold the same rows, and the
-// boxes the clerks were shown.
+// in cents, the counters, whether the nodes hold the same rows, the boxes
+// the clerks were shown, how long the presses took and whether the window
+// kept painting while they ran.
 //
 //   bench_galera_soak [WORKSTATIONS [OPERATIONS]]       nodes TARVIK_GALERA_HOST1..3/PORT1..3
 //   bench_galera_soak --server HOST:PORT [WORKSTATIONS [OPERATIONS]]
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -30,6 +32,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -74,16 +78,62 @@ bool EsPregunta(MsgStyle s)
     return s == MsgStyle::Question || s == MsgStyle::ExclamationQuestion || s == MsgStyle::QuestionNoDefault;
 }
 
+// A window of the workstation that asks to be painted every 20 ms: the
+// times it was painted tell whether the program kept its windows painted
+// during a press.
+class Latido : public QWidget {
+public:
+    Latido()
+    {
+        resize(200, 100);
+        show();
+        connect(&reloj_, &QTimer::timeout, this, [this] { update(); });
+        reloj_.start(20);
+        desde_.start();
+    }
+    qint64 ahora() const { return desde_.elapsed(); }
+    // The longest time without a paint between desde and hasta (ms from the
+    // start); paints before desde are forgotten.
+    qint64 mayorHueco(qint64 desde, qint64 hasta)
+    {
+        qint64 ultimo = desde, mayor = 0;
+        for (qint64 t : pintadas_) {
+            if (t < desde)
+                continue;
+            mayor = std::max(mayor, t - ultimo);
+            ultimo = t;
+        }
+        pintadas_.clear();
+        return std::max(mayor, hasta - ultimo);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { pintadas_ << desde_.elapsed(); }
+
+private:
+    QTimer reloj_;
+    QElapsedTimer desde_;
+    QList<qint64> pintadas_;
+};
+QPointer<Latido> latido;
+
 // Presses until stored or the clerk gives up; every box shown goes to
-// stdout. Each press is a new action of the clerk's. An invoice is stored
-// when pulsar() says so; a payment when the press showed no failure.
+// stdout, and each press's time and longest time without a paint. Each
+// press is a new action of the clerk's. An invoice is stored when pulsar()
+// says so; a payment when the press showed no failure.
 template <class Pulsar>
 bool Insistir(const char* tipo, Pulsar pulsar, int& pulsaciones, bool porCajas = false)
 {
     for (int i = 0; i < kPulsaciones; ++i) {
         ++pulsaciones;
         msgtest::clear();
+        // What was asked before the press is painted first, as the window
+        // would be between two presses.
+        QCoreApplication::processEvents();
+        const qint64 inicio = latido->ahora();
         const bool hecho = pulsar();
+        const qint64 fin = latido->ahora();
+        std::printf("pulsacion %s %lld %lld\n", tipo, fin - inicio, latido->mayorHueco(inicio, fin));
         bool fallo = false;
         for (const msgtest::Call& c : msgtest::calls()) {
             const bool pregunta = EsPregunta(c.style);
@@ -112,6 +162,8 @@ int Puesto(const QStringList& args)
     const int operaciones = args.value(4).toInt();
     const teststore::Target t = Destino(nodo);
     abrirPuesto(t);
+    Latido ventana;
+    latido = &ventana;
     auto cobrar = std::make_unique<fFact_xCobrar>();
     auto pagar = std::make_unique<fFact_xPagar>();
     int pulsaciones = 0;
@@ -239,6 +291,7 @@ struct Contado {
     int preguntas = 0, avisos = 0, errores = 0;
     QMap<QString, int> erroresPor;  // failure boxes by operation
     QMap<QString, int> textos;      // and by text
+    QList<qint64> tiempos, huecos;  // each press's ms and its longest ms without a paint
 };
 
 void Leer(const QByteArray& salida, Contado& c)
@@ -256,7 +309,10 @@ void Leer(const QByteArray& salida, Contado& c)
             ++c.pagos;
         else if (tipo == QLatin1String("pulsaciones"))
             c.pulsaciones += l.section(QLatin1Char(' '), 1, 1).toInt();
-        else if (tipo == QLatin1String("singuardar"))
+        else if (tipo == QLatin1String("pulsacion")) {
+            c.tiempos << l.section(QLatin1Char(' '), 2, 2).toLongLong();
+            c.huecos << l.section(QLatin1Char(' '), 3, 3).toLongLong();
+        } else if (tipo == QLatin1String("singuardar"))
             ++c.sinGuardar[l.section(QLatin1Char(' '), 1, 1)];
         else if (tipo == QLatin1String("caja")) {
             const QString clase = l.section(QLatin1Char(' '), 1, 1);
@@ -367,6 +423,27 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
     std::printf(
         "  %.1f s, %.1f operations/s; %d presses for %d operations (%.2f a press per operation); %d workstations did not end well\n",
         segundos, total / segundos, c.pulsaciones, total, double(c.pulsaciones) / total, caidos);
+
+    // The presses: how long they took, and how long the window went without
+    // a paint during each (a window that stops painting for the whole of a
+    // long press looks hung).
+    if (!c.tiempos.isEmpty()) {
+        QList<qint64> orden = c.tiempos;
+        std::sort(orden.begin(), orden.end());
+        auto cuantil = [&](double q) { return orden[qMin(qsizetype(q * orden.size()), orden.size() - 1)]; };
+        int largas = 0, congeladas = 0;
+        qint64 peorHueco = 0;
+        for (int i = 0; i < c.tiempos.size(); ++i) {
+            peorHueco = std::max(peorHueco, c.huecos[i]);
+            if (c.tiempos[i] < 500)
+                continue;
+            ++largas;
+            congeladas += c.huecos[i] * 10 >= c.tiempos[i] * 9 ? 1 : 0;
+        }
+        std::printf("  presses: p50 %lld ms, p99 %lld ms, max %lld ms; %d of them took 0.5 s or more, and in %d of those the "
+                    "window was not painted for (nearly) the whole press; longest time without a paint in a press %lld ms\n",
+                    cuantil(0.5), cuantil(0.99), orden.last(), largas, congeladas, peorHueco);
+    }
 
     // Told stored against found stored (invoice 1 of each side and its first
     // payment were there before).
