@@ -10,6 +10,10 @@
 bool AbrirRecordset(const QString& source)
 {
     Err.Clear();
+    // An action that the events of a wait started leaves the waiting
+    // action's result alone.
+    if (!Trap([] { Conexion().checkFree(); }))
+        return ControlErrores();
     // The previous result is released here; a caller that kept its own
     // pointer to it still has it.
     gRecordset = std::make_shared<ado::Recordset>();
@@ -65,6 +69,7 @@ bool GuardarFila(const ValoresCajas& txt, const QString& source, qint32 modo, co
     EtapaGuardar local;
     EtapaGuardar& e = etapa ? *etapa : local;
     e = EtapaGuardar::Abrir;
+    Conexion().checkFree();
     // The previous result is released here, as AbrirRecordset does.
     gRecordset = std::make_shared<ado::Recordset>();
     ado::Recordset& rs = *gRecordset;
@@ -222,6 +227,38 @@ std::optional<ValorRechazado> RevisarValores(const ValoresCajas& valores, const 
 
 namespace {
 
+// The tables of the store in the clerk's words, for a read that did not
+// come back.
+QString LoQueSeLeia(const QString& tablas)
+{
+    static const QHash<QString, QString> nombres{
+        {QStringLiteral("articulos"), QStringLiteral("los artículos")},
+        {QStringLiteral("clientes"), QStringLiteral("los clientes")},
+        {QStringLiteral("proveedores"), QStringLiteral("los proveedores")},
+        {QStringLiteral("empresas"), QStringLiteral("las empresas")},
+        {QStringLiteral("usuarios"), QStringLiteral("los usuarios")},
+        {QStringLiteral("ventas"), QStringLiteral("las facturas de venta")},
+        {QStringLiteral("compras"), QStringLiteral("las facturas de compra")},
+        {QStringLiteral("detalles_facven"), QStringLiteral("las líneas de las facturas de venta")},
+        {QStringLiteral("detalles_faccom"), QStringLiteral("las líneas de las facturas de compra")},
+        {QStringLiteral("fact_xcobrar"), QStringLiteral("los abonos de las cuentas por cobrar")},
+        {QStringLiteral("fact_xpagar"), QStringLiteral("los abonos de las cuentas por pagar")},
+        {QStringLiteral("kardex"), QStringLiteral("los movimientos del inventario")},
+        {QStringLiteral("ncfs"), QStringLiteral("los rangos de NCF")},
+    };
+    QStringList partes;
+    for (const QString& t : tablas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString nombre = nombres.value(t.trimmed().toLower());
+        if (!nombre.isEmpty() && !partes.contains(nombre))
+            partes << nombre;
+    }
+    if (partes.isEmpty())
+        return QStringLiteral("los datos que se iban a mostrar");
+    const QString ultima = partes.takeLast();
+    return (partes.isEmpty() ? QString() : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ")) + ultima
+           + QStringLiteral(" que se iban a mostrar");
+}
+
 // Failures a clerk meets in ordinary work, in words the clerk can act on;
 // the engine's number is kept. False when the failure is none of them.
 bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
@@ -247,6 +284,20 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
         texto = QStringLiteral("El servidor de la base de datos no respondió a tiempo y el trabajo no se guardó. "
                                "Verifique que el servidor esté en marcha y que esta estación llegue a él por la red, "
                                "e inténtelo de nuevo");
+        unaVez = true;
+        break;
+    case ado::Fault::NotRead:
+    case ado::Fault::ReadLost:
+        texto = (falla == ado::Fault::NotRead ? QStringLiteral("El servidor de la base de datos no respondió a tiempo")
+                                              : QStringLiteral("Se perdió la conexión con el servidor de la base de datos"))
+                + QStringLiteral(" y no se pudieron leer ") + LoQueSeLeia(descripcion)
+                + QStringLiteral("; no se cambió nada. Verifique que el servidor esté en marcha y que esta estación llegue a él "
+                                 "por la red, e inténtelo de nuevo");
+        unaVez = true;
+        break;
+    case ado::Fault::Waiting:
+        texto = QStringLiteral("La acción anterior todavía espera a la base de datos y esta no se hizo. Espere a que termine e "
+                               "inténtelo de nuevo");
         unaVez = true;
         break;
     case ado::Fault::Unconfirmed:

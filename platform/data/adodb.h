@@ -84,11 +84,14 @@ public:
 
     // Waits on another workstation's lock end after this long.
     static constexpr int kLockWaitSeconds = 10;
-    // A server that leaves a statement unanswered this long is given up on
-    // for the rest of the clerk's action, and one that takes no connection
-    // within kConnectSeconds likewise: nothing of the work is stored and the
-    // next action connects again. A unit that hears nothing from its
-    // workstation for kAnswerSeconds is ended by the server.
+    // A server that leaves a statement unanswered this long, and is not at
+    // work on it all the while either (a check on a connection of its own
+    // tells), is given up on for the rest of the clerk's action, and one
+    // that takes no connection within kConnectSeconds likewise: nothing of
+    // the work is stored and the next action connects again. A long read
+    // the server is working on is waited for to its end. A unit that hears
+    // nothing from its workstation for kAnswerSeconds is ended by the
+    // server.
     static constexpr int kAnswerSeconds = 30;
     static constexpr int kConnectSeconds = 10;
     // A wait on another workstation's lock must end as busy, not as a server
@@ -117,6 +120,27 @@ public:
     // Test hook: the server connections opened after keep their units as
     // on a node of a cluster.
     static void setClusterUnitsHook(bool on);
+
+    // While one lives the connection waits on the store (a lock, an answer,
+    // a pause) with the windows painted: an event delivered meanwhile that
+    // tries a statement, a unit or a pause on it is refused
+    // (Fault::Waiting), so that no other action starts in the middle of
+    // this one.
+    class Waiting {
+    public:
+        explicit Waiting(Connection& cn) : cn_(cn) { ++cn_.waits_; }
+        ~Waiting() { --cn_.waits_; }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        Connection& cn_;
+    };
+    bool waiting() const { return waits_ > 0; }
+    // Throws that refusal while the connection waits.
+    void checkFree() const;
+    // The pause before a unit runs again, with the windows painted.
+    void pause(int ms);
 
     // What the layer's recordsets run their statements through.
     //   prepared: the compiled form of a text with bound values, kept.
@@ -164,6 +188,7 @@ private:
     // The action in which the server did not answer, when it did not.
     std::optional<quint64> silentIn_;
     QElapsedTimer idle_;  // since the last statement that went through
+    int waits_ = 0;       // Waiting guards alive
     std::unique_ptr<QObject> quitWatch_;  // tidies the store as the program ends
 };
 

@@ -2,6 +2,7 @@
 // program's, read-only stores, locks held elsewhere, a full disk, and texts
 // and boxes at the length of their columns.
 #include "AppPath.h"
+#include "OtraEstacion.h"
 #include "Procesos.h"
 #include "StoreSetup.h"
 #include "TestStore.h"
@@ -76,37 +77,6 @@ struct Immutable {
     {
         if (set)
             procesos::Ejecutar(QStringLiteral("chattr"), {"-i", path});
-    }
-};
-
-// A second workstation's connection, kept open across statements.
-struct OtherStation {
-    QString name = QStringLiteral("otra_estacion");
-    QSqlDatabase db;
-    explicit OtherStation(const Target& t)
-    {
-        if (t.database.isEmpty()) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(t.sqlitePath);
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-            db.setHostName(teststore::serverHost());
-            db.setPort(teststore::serverPort());
-            db.setUserName(QStringLiteral("root"));
-            db.setDatabaseName(t.database);
-        }
-        db.open();
-    }
-    ~OtherStation()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    bool exec(const QString& sql)
-    {
-        QSqlQuery q(db);
-        return q.exec(sql);
     }
 };
 
@@ -354,10 +324,9 @@ private slots:
     {
         TESTSTORE_OPEN_FRESH(t);
         teststore::execRaw(t, "INSERT INTO ARTICULOS (codigo_art, cantidad) VALUES ('A1', 10)");
-        OtherStation other(t);
+        OtraEstacion other(t);
         QVERIFY2(other.db.isOpen(), qPrintable(other.db.lastError().text()));
-        QVERIFY(other.exec(teststore::mariadb() ? "START TRANSACTION" : "BEGIN IMMEDIATE"));
-        QVERIFY(other.exec("UPDATE ARTICULOS SET cantidad = 5 WHERE codigo_art = 'A1'"));
+        QVERIFY(other.tomarA1());
 
         QElapsedTimer clock;
         clock.start();
