@@ -265,7 +265,8 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
 {
     QString texto;
     MsgStyle estilo = MsgStyle::Exclamation;
-    // What the clerk can only wait out or repeat is told once per action.
+    // What the clerk can only wait out, repeat or have mended outside the
+    // program is told once per action: the action's later boxes add nothing.
     bool unaVez = false;
     switch (falla) {
     case ado::Fault::None:
@@ -293,6 +294,12 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
                 + QStringLiteral(" y no se pudieron leer ") + LoQueSeLeia(descripcion)
                 + QStringLiteral("; no se cambió nada. Verifique que el servidor esté en marcha y que esta estación llegue a él "
                                  "por la red, e inténtelo de nuevo");
+        unaVez = true;
+        break;
+    case ado::Fault::Isolated:
+        texto = QStringLiteral("El servidor de esta sucursal perdió el contacto con los de las demás sucursales y no se guardó "
+                               "nada. Mientras no vuelva esa conexión no se puede leer ni guardar ningún trabajo; cuando vuelva, "
+                               "el trabajo sigue con normalidad. Repita entonces lo que estaba haciendo");
         unaVez = true;
         break;
     case ado::Fault::Waiting:
@@ -325,11 +332,13 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
         texto = QStringLiteral("El disco de la base de datos está lleno y el trabajo no se guardó. "
                                "Libere espacio en el disco e inténtelo de nuevo");
         estilo = MsgStyle::Critical;
+        unaVez = true;
         break;
     case ado::Fault::ReadOnly:
         texto = QStringLiteral("La base de datos es de solo lectura y no se puede guardar en ella ningún trabajo. "
                                "Revise los permisos del archivo y de su carpeta, o los del usuario del servidor");
         estilo = MsgStyle::Critical;
+        unaVez = true;
         break;
     case ado::Fault::MissingRelated:
         texto = QStringLiteral("El registro se refiere a otro que ya no existe (un cliente, un proveedor, un artículo, "
@@ -342,6 +351,7 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
     case ado::Fault::Damaged:
         texto = descripcion;  // the layer's words name the file
         estilo = MsgStyle::Critical;
+        unaVez = true;
         break;
     }
     MsgBox(QStringLiteral("Error No: ") + QString::number(n) + QStringLiteral(". ") + texto, estilo);

@@ -14,8 +14,10 @@ namespace ado {
 // of the work was stored. Unconfirmed: the same at the commit, so that the
 // unit may or may not have been stored. NotRead and ReadLost: NoAnswer
 // and ConnectionLost for a read outside a unit, which changed nothing; the
-// description names the tables it read. Waiting: the connection is still
-// waiting on the store for an earlier action.
+// description names the tables it read. Isolated: the server is a node of
+// a cluster cut off from the others, which refuses reads and writes until
+// the link returns; nothing of the work was stored. Waiting: the
+// connection is still waiting on the store for an earlier action.
 enum class Fault {
     None,
     ConnectionLost,
@@ -31,6 +33,7 @@ enum class Fault {
     Unconfirmed,
     NotRead,
     ReadLost,
+    Isolated,
     Waiting
 };
 

@@ -304,8 +304,9 @@ private slots:
             msgtest::clear();
             s->bConectarMySql->click();
             teststore::execRaw(t, "DROP USER '" + reader + "'@'%'");
-            QCOMPARE(msgtest::texts().size(), 2);
-            QCOMPARE(msgtest::texts()[1], QString("Error en la función InicialiceADO en el módulo 'mFunciones'"));
+            // What the clerk cannot mend at the window is told once: the
+            // sign-in's own line after it would add nothing.
+            QCOMPARE(msgtest::texts().size(), 1);
         } else {
             SetAppPath(QFileInfo(path).absolutePath());
             s = &Ventana<fSplash>();
@@ -375,6 +376,18 @@ private slots:
         QVERIFY(msgtest::texts()[0].contains(kLlena));
         QCOMPARE(teststore::scalarRaw(t, "PRAGMA integrity_check").toString(), QString("ok"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT count(*) FROM ARTICULOS WHERE observaciones_art IS NULL").toInt(), 1);
+
+        // A window's save tells it once too: no line of the handler's after it.
+        msgtest::clear();
+        fClientes& c = Ventana<fClientes>();
+        c.Nuevo();
+        c.findChild<QLineEdit*>("txt0")->setText("77");
+        c.findChild<QLineEdit*>("txt1")->setText("ANA");
+        c.findChild<QPushButton*>("bAceptar")->click();
+        QCOMPARE(msgtest::texts().size(), 1);
+        QVERIFY2(msgtest::texts()[0].contains(kLlena), qPrintable(msgtest::texts()[0]));
+        QCOMPARE(teststore::scalarRaw(t, "SELECT count(*) FROM CLIENTES WHERE codigo_cli = '77'").toInt(), 0);
+        delete VentanaAbierta<fClientes>();
 
         QVERIFY(QFile::remove(filler.fileName()));
         msgtest::clear();
