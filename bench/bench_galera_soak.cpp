@@ -400,6 +400,7 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
     }
     Contado c;
     int caidos = 0;
+    QStringList porPuesto;  // failure boxes of each workstation, with its node
     for (int i = 0; i < hijos.size(); ++i) {
         QProcess* p = hijos[i];
         if (!p->waitForFinished(kEsperaMs)) {
@@ -410,8 +411,10 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
             ++caidos;
         delete p;
         QFile f(cuentas.filePath(QString::number(i)));
+        const int antes = c.errores;
         if (f.open(QIODevice::ReadOnly))
             Leer(f.readAll(), c);
+        porPuesto << QStringLiteral("%1 (node %2)").arg(c.errores - antes).arg(i % nodos.size() + 1);
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
 
@@ -546,6 +549,7 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
                 "workstation, %d for failures)\n"
                 "  failure boxes: %.1f per 1,000 operations; every box but the questions: %.1f per 1,000 operations\n",
                 cajas, c.preguntas, c.avisos, c.errores, 1000.0 * c.errores / total, 1000.0 * (c.avisos + c.errores) / total);
+    std::printf("  failure boxes by workstation: %s\n", qPrintable(porPuesto.join(QStringLiteral(", "))));
     QStringList porOperacion;
     for (auto it = c.erroresPor.cbegin(); it != c.erroresPor.cend(); ++it)
         porOperacion << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
