@@ -32,6 +32,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -46,6 +47,7 @@ const char* const kBase = "Inventario_soak";
 const int kInicial = 1000000;  // stock of the one article
 const int kPulsaciones = 50;   // presses of one operation before the clerk gives up
 const int kEsperaMs = 3600 * 1000;
+const int kLeerMs = 250;       // a clerk reading a failure's message
 
 struct Nodo {
     QString host;
@@ -145,8 +147,13 @@ bool Insistir(const char* tipo, Pulsar pulsar, int& pulsaciones, bool porCajas =
             t.replace(QLatin1Char('\n'), QLatin1String(" / "));
             std::printf("caja %s %s %s\n", pregunta ? "pregunta" : aviso ? "aviso" : "error", tipo, qPrintable(t));
         }
+        if (fallo)
+            std::printf("fallida %s\n", tipo);
         if (hecho && !(porCajas && fallo))
             return true;
+        // A clerk reads the message before pressing again.
+        if (fallo)
+            QThread::msleep(kLeerMs);
     }
     std::printf("singuardar %s\n", tipo);
     return false;
@@ -219,8 +226,14 @@ public:
         if (!db.open())
             Abortar(QStringLiteral("no connection to %1: %2").arg(Texto(n), db.lastError().text()));
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (cluster)
+        if (cluster) {
             filas(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+            // A node cut off a moment ago may still be joining the others.
+            const QString listo = QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+                                                 "'WSREP_READY'");
+            for (int i = 0; i < 1200 && valorCrudo(listo).toString() != QLatin1String("ON"); ++i)
+                QThread::msleep(100);
+        }
     }
     ~Lector() { QSqlDatabase::removeDatabase(nombre_); }
 
@@ -237,6 +250,12 @@ public:
             out << r;
         }
         return out;
+    }
+    // Without failing on an error.
+    QVariant valorCrudo(const QString& sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(nombre_, false));
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
     }
     QVariant valor(const QString& sql) const
     {
@@ -292,6 +311,7 @@ struct Contado {
     QMap<QString, int> erroresPor;  // failure boxes by operation
     QMap<QString, int> textos;      // and by text
     QList<qint64> tiempos, huecos;  // each press's ms and its longest ms without a paint
+    int fallidas = 0;               // presses that showed a failure
 };
 
 void Leer(const QByteArray& salida, Contado& c)
@@ -309,6 +329,8 @@ void Leer(const QByteArray& salida, Contado& c)
             ++c.pagos;
         else if (tipo == QLatin1String("pulsaciones"))
             c.pulsaciones += l.section(QLatin1Char(' '), 1, 1).toInt();
+        else if (tipo == QLatin1String("fallida"))
+            ++c.fallidas;
         else if (tipo == QLatin1String("pulsacion")) {
             c.tiempos << l.section(QLatin1Char(' '), 2, 2).toLongLong();
             c.huecos << l.section(QLatin1Char(' '), 3, 3).toLongLong();
@@ -411,10 +433,13 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
             ++caidos;
         delete p;
         QFile f(cuentas.filePath(QString::number(i)));
-        const int antes = c.errores;
+        const int antes = c.errores, fallidasAntes = c.fallidas;
         if (f.open(QIODevice::ReadOnly))
             Leer(f.readAll(), c);
-        porPuesto << QStringLiteral("%1 (node %2)").arg(c.errores - antes).arg(i % nodos.size() + 1);
+        porPuesto << QStringLiteral("%1 in %2 presses (node %3)")
+                         .arg(c.errores - antes)
+                         .arg(c.fallidas - fallidasAntes)
+                         .arg(i % nodos.size() + 1);
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
 
@@ -549,7 +574,8 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
                 "workstation, %d for failures)\n"
                 "  failure boxes: %.1f per 1,000 operations; every box but the questions: %.1f per 1,000 operations\n",
                 cajas, c.preguntas, c.avisos, c.errores, 1000.0 * c.errores / total, 1000.0 * (c.avisos + c.errores) / total);
-    std::printf("  failure boxes by workstation: %s\n", qPrintable(porPuesto.join(QStringLiteral(", "))));
+    std::printf("  failure boxes by workstation: %s; %.2f boxes a failed press\n", qPrintable(porPuesto.join(QStringLiteral(", "))),
+                c.fallidas ? double(c.errores) / c.fallidas : 0.0);
     QStringList porOperacion;
     for (auto it = c.erroresPor.cbegin(); it != c.erroresPor.cend(); ++it)
         porOperacion << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
