@@ -396,7 +396,6 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
         if (lectores.last()->entero("SELECT COUNT(*) FROM Fact_xPagar") != 1)
             Abortar(QStringLiteral("node %1 does not hold the shared invoices").arg(i + 1));
     }
-    const Lector& l = *lectores[0];
 
     std::printf("%s: %d workstations x %d operations%s\n", cluster ? "cluster" : "one server", puestos, operaciones,
                 cluster ? qPrintable(QStringLiteral(", spread over %1 nodes").arg(nodos.size())) : "");
@@ -442,6 +441,12 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
                          .arg(i % nodos.size() + 1);
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
+    // Read back on connections of their own: a node may have been stopped
+    // and started again meanwhile.
+    lectores.clear();
+    for (int i = 0; i < nodos.size(); ++i)
+        lectores << std::make_shared<Lector>(nodos[i], i, cluster);
+    const Lector& l = *lectores[0];
 
     const int total = puestos * operaciones;
     const int ventasPedidas = puestos * (operaciones / 5 * 2 + qMin(operaciones % 5, 2));
