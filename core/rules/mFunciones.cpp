@@ -228,7 +228,7 @@ std::optional<ValorRechazado> RevisarValores(const ValoresCajas& valores, const 
 namespace {
 
 // The tables of the store in the clerk's words, for a read that did not
-// come back.
+// come back: what the window could not show or check.
 QString LoQueSeLeia(const QString& tablas)
 {
     static const QHash<QString, QString> nombres{
@@ -253,10 +253,9 @@ QString LoQueSeLeia(const QString& tablas)
             partes << nombre;
     }
     if (partes.isEmpty())
-        return QStringLiteral("los datos que se iban a mostrar");
+        return QStringLiteral("los datos pedidos");
     const QString ultima = partes.takeLast();
-    return (partes.isEmpty() ? QString() : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ")) + ultima
-           + QStringLiteral(" que se iban a mostrar");
+    return (partes.isEmpty() ? QString() : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ")) + ultima;
 }
 
 // Failures a clerk meets in ordinary work, in words the clerk can act on;

@@ -25,7 +25,7 @@ private slots:
         QCOMPARE(msgtest::texts().size(), 1);
         // A read changed nothing: the clerk is told what was not read.
         QVERIFY2(msgtest::texts()[0].startsWith("Error No: 2013. ") && msgtest::texts()[0].contains(kSinLeer)
-                     && msgtest::texts()[0].contains("no se pudieron leer los artículos que se iban a mostrar; no se cambió nada"),
+                     && msgtest::texts()[0].contains("no se pudieron leer los artículos; no se cambió nada"),
                  qPrintable(msgtest::texts()[0]));
 
         msgtest::clear();
