@@ -408,6 +408,15 @@ void Connection::retryingLost(const std::function<void()>& run, bool repeatable)
     }
     QElapsedTimer waited;
     waited.start();
+    // A read of its own may take as long as the server works on it; what
+    // writes, or runs in a unit whose locks others wait for, keeps the
+    // limit.
+    struct Reading {
+        bool& flag;
+        const bool was;
+        Reading(bool& f, bool now) : flag(f), was(f) { flag = now; }
+        ~Reading() { flag = was; }
+    } reading{readingAlone_, repeatable && depth_ == 0};
     try {
         run();
         idle_.start();

@@ -84,14 +84,14 @@ public:
 
     // Waits on another workstation's lock end after this long.
     static constexpr int kLockWaitSeconds = 10;
-    // A server that leaves a statement unanswered this long, and is not at
-    // work on it all the while either (a check on a connection of its own
-    // tells), is given up on for the rest of the clerk's action, and one
-    // that takes no connection within kConnectSeconds likewise: nothing of
-    // the work is stored and the next action connects again. A long read
-    // the server is working on is waited for to its end. A unit that hears
-    // nothing from its workstation for kAnswerSeconds is ended by the
-    // server.
+    // A server that leaves a statement unanswered this long is given up on
+    // for the rest of the clerk's action, and one that takes no connection
+    // within kConnectSeconds likewise: nothing of the work is stored and the
+    // next action connects again. A read outside a unit is given up on only
+    // when the server is not at work on it all that while either (a check
+    // on a connection of its own tells): a long list or report is waited
+    // for to its end. A unit that hears nothing from its workstation for
+    // kAnswerSeconds is ended by the server.
     static constexpr int kAnswerSeconds = 30;
     static constexpr int kConnectSeconds = 10;
     // A wait on another workstation's lock must end as busy, not as a server
@@ -137,6 +137,9 @@ public:
         Connection& cn_;
     };
     bool waiting() const { return waits_ > 0; }
+    // A read outside a unit is under way: its wait is not cut while the
+    // server works on it.
+    bool readingAlone() const { return readingAlone_; }
     // Throws that refusal while the connection waits.
     void checkFree() const;
     // The pause before a unit runs again, with the windows painted.
@@ -189,6 +192,7 @@ private:
     std::optional<quint64> silentIn_;
     QElapsedTimer idle_;  // since the last statement that went through
     int waits_ = 0;       // Waiting guards alive
+    bool readingAlone_ = false;
     std::unique_ptr<QObject> quitWatch_;  // tidies the store as the program ends
 };
 

@@ -1,10 +1,12 @@
 // How a statement waits for the server's answer. The client library waits
 // on the connection's socket through a function of ours: a quick answer is
 // waited for as the library would; a slow one (a lock held elsewhere, a
-// cluster that holds a commit, a long list) with the windows painted. The
-// server is given up on only when it answers neither the statement nor a
-// check of its own, on a connection of the check's, for the whole time
-// limit: a long read that the server is working on runs to its end.
+// cluster that holds a commit, a long list) with the windows painted. A
+// statement is given up on after the time limit; a read outside a unit
+// only when the server answers neither it nor a check of its own, on a
+// connection of the check's, for the whole limit: a long read that the
+// server is working on runs to its end, while what holds locks others wait
+// for keeps the limit.
 #include "adoengine.h"
 
 #include "StoreWait.h"
@@ -261,12 +263,15 @@ int waitPainting(const Watched& w, int fd, bool isRead)
         loop.quit();
     });
     const qint64 limit = qint64(Connection::answerSeconds()) * 1000;
+    const bool patient = w.cn->readingAlone();
+    QElapsedTimer waited;
+    waited.start();
     Check check(w, limit);
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (check.silentMs() >= limit)
+        if ((patient ? check.silentMs() : waited.elapsed()) >= limit)
             loop.quit();
-        else
+        else if (patient)
             check.step();
     });
     tick.start(kTickMs);

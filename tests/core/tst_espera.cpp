@@ -146,9 +146,17 @@ private slots:
     }
 
     // A read the server takes longer over than the answer limit, while it
-    // works on it, is waited for to its end, the window painted meanwhile.
+    // works on it, is waited for to its end, the window painted meanwhile;
+    // inside a unit, whose locks others may be waiting for, the limit holds.
+    void longReadOutlastsTheAnswerLimit_data()
+    {
+        columnas<bool>("enUnidad");
+        QTest::newRow("a read of its own") << false;
+        QTest::newRow("a read in a unit") << true;
+    }
     void longReadOutlastsTheAnswerLimit()
     {
+        QFETCH(bool, enUnidad);
         if (!teststore::mariadb())
             QSKIP("the local file has no answer limit");
         ado::Connection::setWaitLimitHook(1);
@@ -157,11 +165,21 @@ private slots:
         v.empezar();
         QElapsedTimer reloj;
         reloj.start();
-        QVERIFY(AbrirRecordset("Select SLEEP(2.5) As espera"));
-        QVERIFY(reloj.elapsed() >= 2400);
-        QCOMPARE(gRecordset->RecordCount(), 1L);
-        QVERIFY2(v.tics >= 20 && v.pintadas >= 10, qPrintable(QString("%1 ticks, %2 paints").arg(v.tics).arg(v.pintadas)));
-        QCOMPARE(msgtest::texts(), QStringList());
+        const QString lenta = "Select SLEEP(2.5) As espera";
+        if (!enUnidad) {
+            QVERIFY(AbrirRecordset(lenta));
+            QVERIFY(reloj.elapsed() >= 2400);
+            QCOMPARE(gRecordset->RecordCount(), 1L);
+            QCOMPARE(msgtest::texts(), QStringList());
+        } else {
+            bool leida = true;
+            EnTransaccion([&](ado::Connection&) { return leida = AbrirRecordset(lenta); });
+            QVERIFY(!leida);
+            QVERIFY2(reloj.elapsed() < 2400, qPrintable(QString::number(reloj.elapsed())));
+            QCOMPARE(msgtest::texts().size(), 1);
+            QVERIFY2(msgtest::texts()[0].contains("no respondió a tiempo y el trabajo no se guardó"), qPrintable(msgtest::texts()[0]));
+        }
+        QVERIFY2(v.tics >= 10 && v.pintadas >= 5, qPrintable(QString("%1 ticks, %2 paints").arg(v.tics).arg(v.pintadas)));
     }
 };
 
