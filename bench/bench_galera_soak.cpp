@@ -5,8 +5,9 @@
 // a failed press as a clerk would. Then the store is read back on every
 // node. Prints the operations told stored against those found stored,
 // duplicate numbers and NCFs, stock against lines and stock card, balances
-// in cents, the counters, whether the nodes hold the same rows, and the
-// boxes the clerks were shown.
+// in cents, the counters, whether the nodes hold the same rows, the boxes
+// the clerks were shown, how long the presses took and whether the window
+// kept painting while they ran.
 //
 //   bench_galera_soak [WORKSTATIONS [OPERATIONS]]       nodes TARVIK_GALERA_HOST1..3/PORT1..3
 //   bench_galera_soak --server HOST:PORT [WORKSTATIONS [OPERATIONS]]
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -30,6 +32,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -42,6 +47,7 @@ const char* const kBase = "Inventario_soak";
 const int kInicial = 1000000;  // stock of the one article
 const int kPulsaciones = 50;   // presses of one operation before the clerk gives up
 const int kEsperaMs = 3600 * 1000;
+const int kLeerMs = 250;       // a clerk reading a failure's message
 
 struct Nodo {
     QString host;
@@ -74,16 +80,62 @@ bool EsPregunta(MsgStyle s)
     return s == MsgStyle::Question || s == MsgStyle::ExclamationQuestion || s == MsgStyle::QuestionNoDefault;
 }
 
+// A window of the workstation that asks to be painted every 20 ms: the
+// times it was painted tell whether the program kept its windows painted
+// during a press.
+class Latido : public QWidget {
+public:
+    Latido()
+    {
+        resize(200, 100);
+        show();
+        connect(&reloj_, &QTimer::timeout, this, [this] { update(); });
+        reloj_.start(20);
+        desde_.start();
+    }
+    qint64 ahora() const { return desde_.elapsed(); }
+    // The longest time without a paint between desde and hasta (ms from the
+    // start); paints before desde are forgotten.
+    qint64 mayorHueco(qint64 desde, qint64 hasta)
+    {
+        qint64 ultimo = desde, mayor = 0;
+        for (qint64 t : pintadas_) {
+            if (t < desde)
+                continue;
+            mayor = std::max(mayor, t - ultimo);
+            ultimo = t;
+        }
+        pintadas_.clear();
+        return std::max(mayor, hasta - ultimo);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { pintadas_ << desde_.elapsed(); }
+
+private:
+    QTimer reloj_;
+    QElapsedTimer desde_;
+    QList<qint64> pintadas_;
+};
+QPointer<Latido> latido;
+
 // Presses until stored or the clerk gives up; every box shown goes to
-// stdout. Each press is a new action of the clerk's. An invoice is stored
-// when pulsar() says so; a payment when the press showed no failure.
+// stdout, and each press's time and longest time without a paint. Each
+// press is a new action of the clerk's. An invoice is stored when pulsar()
+// says so; a payment when the press showed no failure.
 template <class Pulsar>
 bool Insistir(const char* tipo, Pulsar pulsar, int& pulsaciones, bool porCajas = false)
 {
     for (int i = 0; i < kPulsaciones; ++i) {
         ++pulsaciones;
         msgtest::clear();
+        // What was asked before the press is painted first, as the window
+        // would be between two presses.
+        QCoreApplication::processEvents();
+        const qint64 inicio = latido->ahora();
         const bool hecho = pulsar();
+        const qint64 fin = latido->ahora();
+        std::printf("pulsacion %s %lld %lld\n", tipo, fin - inicio, latido->mayorHueco(inicio, fin));
         bool fallo = false;
         for (const msgtest::Call& c : msgtest::calls()) {
             const bool pregunta = EsPregunta(c.style);
@@ -95,8 +147,13 @@ bool Insistir(const char* tipo, Pulsar pulsar, int& pulsaciones, bool porCajas =
             t.replace(QLatin1Char('\n'), QLatin1String(" / "));
             std::printf("caja %s %s %s\n", pregunta ? "pregunta" : aviso ? "aviso" : "error", tipo, qPrintable(t));
         }
+        if (fallo)
+            std::printf("fallida %s\n", tipo);
         if (hecho && !(porCajas && fallo))
             return true;
+        // A clerk reads the message before pressing again.
+        if (fallo)
+            QThread::msleep(kLeerMs);
     }
     std::printf("singuardar %s\n", tipo);
     return false;
@@ -112,6 +169,8 @@ int Puesto(const QStringList& args)
     const int operaciones = args.value(4).toInt();
     const teststore::Target t = Destino(nodo);
     abrirPuesto(t);
+    Latido ventana;
+    latido = &ventana;
     auto cobrar = std::make_unique<fFact_xCobrar>();
     auto pagar = std::make_unique<fFact_xPagar>();
     int pulsaciones = 0;
@@ -167,8 +226,14 @@ public:
         if (!db.open())
             Abortar(QStringLiteral("no connection to %1: %2").arg(Texto(n), db.lastError().text()));
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (cluster)
+        if (cluster) {
             filas(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+            // A node cut off a moment ago may still be joining the others.
+            const QString listo = QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+                                                 "'WSREP_READY'");
+            for (int i = 0; i < 1200 && valorCrudo(listo).toString() != QLatin1String("ON"); ++i)
+                QThread::msleep(100);
+        }
     }
     ~Lector() { QSqlDatabase::removeDatabase(nombre_); }
 
@@ -185,6 +250,12 @@ public:
             out << r;
         }
         return out;
+    }
+    // Without failing on an error.
+    QVariant valorCrudo(const QString& sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(nombre_, false));
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
     }
     QVariant valor(const QString& sql) const
     {
@@ -239,6 +310,8 @@ struct Contado {
     int preguntas = 0, avisos = 0, errores = 0;
     QMap<QString, int> erroresPor;  // failure boxes by operation
     QMap<QString, int> textos;      // and by text
+    QList<qint64> tiempos, huecos;  // each press's ms and its longest ms without a paint
+    int fallidas = 0;               // presses that showed a failure
 };
 
 void Leer(const QByteArray& salida, Contado& c)
@@ -256,7 +329,12 @@ void Leer(const QByteArray& salida, Contado& c)
             ++c.pagos;
         else if (tipo == QLatin1String("pulsaciones"))
             c.pulsaciones += l.section(QLatin1Char(' '), 1, 1).toInt();
-        else if (tipo == QLatin1String("singuardar"))
+        else if (tipo == QLatin1String("fallida"))
+            ++c.fallidas;
+        else if (tipo == QLatin1String("pulsacion")) {
+            c.tiempos << l.section(QLatin1Char(' '), 2, 2).toLongLong();
+            c.huecos << l.section(QLatin1Char(' '), 3, 3).toLongLong();
+        } else if (tipo == QLatin1String("singuardar"))
             ++c.sinGuardar[l.section(QLatin1Char(' '), 1, 1)];
         else if (tipo == QLatin1String("caja")) {
             const QString clase = l.section(QLatin1Char(' '), 1, 1);
@@ -318,7 +396,6 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
         if (lectores.last()->entero("SELECT COUNT(*) FROM Fact_xPagar") != 1)
             Abortar(QStringLiteral("node %1 does not hold the shared invoices").arg(i + 1));
     }
-    const Lector& l = *lectores[0];
 
     std::printf("%s: %d workstations x %d operations%s\n", cluster ? "cluster" : "one server", puestos, operaciones,
                 cluster ? qPrintable(QStringLiteral(", spread over %1 nodes").arg(nodos.size())) : "");
@@ -344,6 +421,7 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
     }
     Contado c;
     int caidos = 0;
+    QStringList porPuesto;  // failure boxes of each workstation, with its node
     for (int i = 0; i < hijos.size(); ++i) {
         QProcess* p = hijos[i];
         if (!p->waitForFinished(kEsperaMs)) {
@@ -354,10 +432,21 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
             ++caidos;
         delete p;
         QFile f(cuentas.filePath(QString::number(i)));
+        const int antes = c.errores, fallidasAntes = c.fallidas;
         if (f.open(QIODevice::ReadOnly))
             Leer(f.readAll(), c);
+        porPuesto << QStringLiteral("%1 in %2 presses (node %3)")
+                         .arg(c.errores - antes)
+                         .arg(c.fallidas - fallidasAntes)
+                         .arg(i % nodos.size() + 1);
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
+    // Read back on connections of their own: a node may have been stopped
+    // and started again meanwhile.
+    lectores.clear();
+    for (int i = 0; i < nodos.size(); ++i)
+        lectores << std::make_shared<Lector>(nodos[i], i, cluster);
+    const Lector& l = *lectores[0];
 
     const int total = puestos * operaciones;
     const int ventasPedidas = puestos * (operaciones / 5 * 2 + qMin(operaciones % 5, 2));
@@ -367,6 +456,27 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
     std::printf(
         "  %.1f s, %.1f operations/s; %d presses for %d operations (%.2f a press per operation); %d workstations did not end well\n",
         segundos, total / segundos, c.pulsaciones, total, double(c.pulsaciones) / total, caidos);
+
+    // The presses: how long they took, and how long the window went without
+    // a paint during each (a window that stops painting for the whole of a
+    // long press looks hung).
+    if (!c.tiempos.isEmpty()) {
+        QList<qint64> orden = c.tiempos;
+        std::sort(orden.begin(), orden.end());
+        auto cuantil = [&](double q) { return orden[qMin(qsizetype(q * orden.size()), orden.size() - 1)]; };
+        int largas = 0, congeladas = 0;
+        qint64 peorHueco = 0;
+        for (int i = 0; i < c.tiempos.size(); ++i) {
+            peorHueco = std::max(peorHueco, c.huecos[i]);
+            if (c.tiempos[i] < 500)
+                continue;
+            ++largas;
+            congeladas += c.huecos[i] * 10 >= c.tiempos[i] * 9 ? 1 : 0;
+        }
+        std::printf("  presses: p50 %lld ms, p99 %lld ms, max %lld ms; %d of them took 0.5 s or more, and in %d of those the "
+                    "window was not painted for (nearly) the whole press; longest time without a paint in a press %lld ms\n",
+                    cuantil(0.5), cuantil(0.99), orden.last(), largas, congeladas, peorHueco);
+    }
 
     // Told stored against found stored (invoice 1 of each side and its first
     // payment were there before).
@@ -469,6 +579,8 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
                 "workstation, %d for failures)\n"
                 "  failure boxes: %.1f per 1,000 operations; every box but the questions: %.1f per 1,000 operations\n",
                 cajas, c.preguntas, c.avisos, c.errores, 1000.0 * c.errores / total, 1000.0 * (c.avisos + c.errores) / total);
+    std::printf("  failure boxes by workstation: %s; %.2f boxes a failed press\n", qPrintable(porPuesto.join(QStringLiteral(", "))),
+                c.fallidas ? double(c.errores) / c.fallidas : 0.0);
     QStringList porOperacion;
     for (auto it = c.erroresPor.cbegin(); it != c.erroresPor.cend(); ++it)
         porOperacion << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());

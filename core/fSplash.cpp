@@ -156,12 +156,25 @@ void fSplash::bConectarAccess_Click()
         ado::Connection& cn = Conexion();
         cn.Provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
         cn.Open(AppPath() + QStringLiteral("/Inventario.qln"), QString(), QString());
-        bConectarAccess->setText(QStringLiteral("Access Iniciado"));
-        bConectarMySql->setEnabled(false);
-        bConectarAccess->setEnabled(false);
-        CargarEmpresas();
+        Iniciada(bConectarAccess, QStringLiteral("Access Iniciado"));
     });
     ControlErrores();
+}
+
+void fSplash::Iniciada(QPushButton* boton, const QString& titulo)
+{
+    const QString antes = boton->text();
+    boton->setText(titulo);
+    bConectarMySql->setEnabled(false);
+    bConectarAccess->setEnabled(false);
+    if (CargarEmpresas())
+        return;
+    // A store that lists nothing (a server cut off from the other branches,
+    // say) is not started: the same button can try again.
+    boton->setText(antes);
+    bConectarMySql->setEnabled(true);
+    bConectarAccess->setEnabled(true);
+    Conexion().Close();
 }
 
 QString fSplash::TextoConexionServidor()
@@ -184,20 +197,17 @@ void fSplash::bConectarMySql_Click()
         cn.ConnectionString = TextoConexionServidor();
         cn.CursorLocation = 3;  // client-side cursors
         cn.Open(QString(), QString(), QString());
-        bConectarMySql->setText(QStringLiteral("MySql Iniciado"));
-        bConectarMySql->setEnabled(false);
-        bConectarAccess->setEnabled(false);
-        CargarEmpresas();
+        Iniciada(bConectarMySql, QStringLiteral("MySql Iniciado"));
     });
     if (!ControlErrores())
         MsgBox(QStringLiteral("Error en la función InicialiceADO en el módulo 'mFunciones'"));
 }
 
-void fSplash::CargarEmpresas()
+bool fSplash::CargarEmpresas()
 {
     gSQL = QStringLiteral("Select nombre_emp From empresas");
     if (!AbrirRecordset(gSQL))
-        return;
+        return false;
     ado::Recordset& rs = *gRecordset;
     if (rs.RecordCount() > 0)
         rs.MoveFirst();
@@ -206,6 +216,7 @@ void fSplash::CargarEmpresas()
         lstEmpresas->addItem(rs.Fields(QStringLiteral("nombre_emp")).Text());
         rs.MoveNext();
     }
+    return true;
 }
 
 QString fSplash::textoSeleccionado(const QListWidget* lst) const

@@ -46,8 +46,15 @@ public:
     void bContinuar_Click();
     void tPassword_KeyPress(int KeyAscii);
     void bSalir_Click();
-    void CargarEmpresas();
+    // False when the companies could not be read, after the error check's
+    // message.
+    bool CargarEmpresas();
     void MostrarContenedor();
+
+    // After the store opened on the button boton: its caption says so and
+    // the companies are listed; a store that lists nothing is closed again
+    // and the buttons are as before.
+    void Iniciada(QPushButton* boton, const QString& titulo);
 
     // Unfolds or folds the "Conexión" section.
     void MostrarConexion(bool mostrar);

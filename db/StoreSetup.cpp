@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -105,19 +106,6 @@ int tableCount(QSqlDatabase& db, const QString& database, QString* error)
     return q.value(0).toInt();
 }
 
-bool databaseExists(QSqlDatabase& db, const QString& database, bool* exists, QString* error)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"));
-    q.addBindValue(database);
-    if (!q.exec() || !q.next()) {
-        setError(error, q.lastError().text());
-        return false;
-    }
-    *exists = q.value(0).toInt() > 0;
-    return true;
-}
-
 // The tables every store holds, the tables added later (declared "IF NOT
 // EXISTS") with the statement that creates each, and the statements that
 // add an index (by index name) of engine's declarations: CREATE INDEX, or
@@ -152,7 +140,7 @@ QStringList lowerColumn(QSqlQuery& q)
 // tablesSql and indexesSql do not list, once tablesSql has listed every
 // table a store holds (both take bound, unless null).
 int addMissing(QSqlDatabase& db, const QString& engine, const QString& tablesSql, const QString& indexesSql,
-               const QString& bound, const QString& where, QString* error)
+               const QString& bound, const QString& where, QString* error, QStringList* rewritten = nullptr)
 {
     QStringList tables;
     QHash<QString, QString> later, indexes;
@@ -188,6 +176,11 @@ int addMissing(QSqlDatabase& db, const QString& engine, const QString& tablesSql
                 return false;
             }
             ++added;
+            // A column added with its key: the table is written anew.
+            static const QRegularExpression altered(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+COLUMN\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = altered.match(it.value()); m.hasMatch() && rewritten)
+                *rewritten << m.captured(1);
         }
         return true;
     };
@@ -382,9 +375,116 @@ bool createSqliteStore(const QString& path, QString* error)
     return ok;
 }
 
-bool createMariaDbDatabase(const QString& host, int port, const QString& user, const QString& password,
-                           const QString& database, bool dropFirst, QString* error)
+namespace {
+
+// The server's refusal in Spanish, with its own words after it.
+QString refused(const QSqlError& e)
 {
+    QString what;
+    switch (e.nativeErrorCode().toInt()) {
+    case 1044:
+    case 1142:
+    case 1227:
+        what = QStringLiteral("el usuario no tiene permiso para crear la base de datos y sus tablas");
+        break;
+    case 1021:
+    case 1114:
+        what = QStringLiteral("el disco del servidor está lleno");
+        break;
+    case 2006:
+    case 2013:
+        what = QStringLiteral("se perdió la conexión con el servidor");
+        break;
+    default:
+        what = QStringLiteral("el servidor rechazó una de las instrucciones que la crean");
+        break;
+    }
+    return what + QStringLiteral(" (el servidor dijo: ") + e.text().trimmed() + QLatin1Char(')');
+}
+
+// A database name of this server that nobody uses, for a store in the
+// making.
+QString scratchName(const QString& database)
+{
+    return database.left(40) + QStringLiteral("_nuevo_") + QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+// Makes the store whole in a database of its own, out of sight, and then
+// moves its tables into database in one statement, which takes all of them
+// or none. Two set-ups of one store at once, on one server or on two nodes
+// of a cluster, so leave one whole store: one moves its tables in, the
+// other finds the first one's there (exists is then set) and drops its
+// own. Nothing is left half made, and database is never dropped unless
+// dropFirst.
+bool buildAndMoveIn(QSqlDatabase& db, const QString& database, bool dropFirst, bool* exists, QString* error)
+{
+    const QString target = QLatin1Char('`') + database + QLatin1Char('`');
+    QSqlQuery q(db);
+    if (dropFirst && !q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + target)) {
+        setError(error, refused(q.lastError()));
+        return false;
+    }
+    if (!dropFirst) {
+        const int n = tableCount(db, database, error);
+        if (n != 0) {
+            *exists = n > 0;
+            if (n > 0)
+                setError(error, QStringLiteral("La base de datos %1 ya existe con %2 tablas; no se modifica").arg(database).arg(n));
+            return false;
+        }
+    }
+    const QString scratch = scratchName(database);
+    const QString quoted = QLatin1Char('`') + scratch + QLatin1Char('`');
+    const QString charset = QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci");
+    // Strict, and no silent fall-back to an engine without foreign keys.
+    bool ok = q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'"))
+              && q.exec(QStringLiteral("CREATE DATABASE ") + quoted + charset) && q.exec(QStringLiteral("USE ") + quoted);
+    if (!ok) {
+        setError(error, refused(q.lastError()));
+        return false;
+    }
+    QString detail;
+    ok = runAll(db, statements(QStringLiteral("mariadb"), true), &detail);
+    if (!ok)
+        setError(error, QStringLiteral("no se pudieron crear sus tablas (el servidor dijo: ") + detail.trimmed() + QLatin1Char(')'));
+    QList<PlainPassword> plain;
+    ok = ok && plainPasswords(db, &plain, error) && hashPlainPasswords(db, plain, error) >= 0;
+    QStringList moves;
+    if (ok && !q.exec(QStringLiteral("SHOW TABLES"))) {
+        setError(error, refused(q.lastError()));
+        ok = false;
+    }
+    if (ok) {
+        while (q.next())
+            moves << quoted + QLatin1Char('.') + q.value(0).toString() + QStringLiteral(" TO ") + target + QLatin1Char('.')
+                         + q.value(0).toString();
+    }
+    if (ok && !q.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + target + charset)) {
+        setError(error, refused(q.lastError()));
+        ok = false;
+    }
+    if (ok && !q.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")))) {
+        // 1050: a table of that name is there already.
+        *exists = q.lastError().nativeErrorCode().toInt() == 1050;
+        setError(error, *exists
+                            ? QStringLiteral("otra instalación creó la base de datos %1 al mismo tiempo; no se modifica").arg(database)
+                            : refused(q.lastError()));
+        ok = false;
+    }
+    QSqlQuery drop(db);
+    drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted);
+    return ok;
+}
+
+}  // namespace
+
+bool createMariaDbDatabase(const QString& host, int port, const QString& user, const QString& password, const QString& database,
+                           bool dropFirst, QString* error, bool* exists)
+{
+    bool existing = false;
+    if (!exists)
+        exists = &existing;
+    *exists = false;
     if (!validDatabaseName(database)) {
         setError(error, QStringLiteral("Nombre de base de datos no válido: %1").arg(database));
         return false;
@@ -394,47 +494,7 @@ bool createMariaDbDatabase(const QString& host, int port, const QString& user, c
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
         if (openServer(db, host, port, user, password, error)) {
-            const QString quoted = QLatin1Char('`') + database + QLatin1Char('`');
-            QSqlQuery q(db);
-            bool existed = false;
-            bool usable = true;
-            if (dropFirst) {
-                if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted)) {
-                    setError(error, q.lastError().text());
-                    usable = false;
-                }
-            } else if (!databaseExists(db, database, &existed, error)) {
-                usable = false;
-            } else if (existed) {
-                const int n = tableCount(db, database, error);
-                if (n != 0) {
-                    if (n > 0)
-                        setError(error, QStringLiteral("La base de datos %1 ya existe con %2 tablas; no se modifica")
-                                            .arg(database).arg(n));
-                    usable = false;
-                }
-            }
-            if (usable) {
-                // Strict, and no silent fall-back to an engine without
-                // foreign keys.
-                ok = q.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'"))
-                    && q.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
-                                             "COLLATE utf8mb4_uca1400_nopad_as_ci").arg(quoted))
-                    && q.exec(QStringLiteral("USE ") + quoted);
-                if (!ok)
-                    setError(error, q.lastError().text());
-                else
-                    ok = runAll(db, statements(QStringLiteral("mariadb"), true), error);
-                QList<PlainPassword> plain;
-                ok = ok && plainPasswords(db, &plain, error) && hashPlainPasswords(db, plain, error) >= 0;
-                // Table definitions cannot be rolled back: drop what this call
-                // created rather than leave half a store.
-                if (!ok && !existed) {
-                    QSqlQuery drop(db);
-                    drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted);
-                }
-            }
-            q.finish();
+            ok = buildAndMoveIn(db, database, dropFirst, exists, error);
             db.close();
         }
     }
@@ -513,14 +573,14 @@ int onDatabase(const QString& host, int port, const QString& user, const QString
 
 }  // namespace
 
-int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password,
-                             const QString& database, QString* error)
+int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password, const QString& database,
+                             QString* error, QStringList* rewritten)
 {
     return onDatabase(host, port, user, password, database, error, [&](QSqlDatabase& db) {
         return addMissing(db, QStringLiteral("mariadb"),
                           QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
                           QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ?"),
-                          database, QStringLiteral("La base de datos %1").arg(database), error);
+                          database, QStringLiteral("La base de datos %1").arg(database), error, rewritten);
     });
 }
 

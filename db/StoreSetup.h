@@ -14,12 +14,15 @@ namespace tarvikdb {
 bool createSqliteStore(const QString& path, QString* error);
 
 // Creates database (letters, digits and '_' only) with tables and seed rows
-// (the password hashed).
+// (the password hashed). The store is made whole out of sight and its
+// tables then move into database at once: another set-up of the same store
+// at the same moment finds it whole or not at all.
 // With dropFirst an existing database of that name is dropped first;
-// without it a database that already holds tables is refused untouched.
+// without it a database that already holds tables is refused untouched,
+// with exists set (also when another set-up made it meanwhile).
 bool createMariaDbDatabase(const QString& host, int port, const QString& user,
                            const QString& password, const QString& database, bool dropFirst,
-                           QString* error);
+                           QString* error, bool* exists = nullptr);
 
 // On an existing Tarvik store (one that holds every table of the
 // declarations but those added later), creates the later tables and the
@@ -27,10 +30,12 @@ bool createMariaDbDatabase(const QString& host, int port, const QString& user,
 // is declared so, and changes no stored value; the local file also has its
 // statistics gathered afresh (the server keeps its own). Returns how many
 // tables and indexes were added; -1 with error set when the store cannot be
-// reached or is not a Tarvik store, which is then left untouched.
+// reached or is not a Tarvik store, which is then left untouched. A key
+// column added to a table of the server's rewrites that table whole, its
+// values as they were: rewritten, when given, gets the table's name.
 int addMissingSqliteIndexes(const QString& path, QString* error);
 int addMissingMariaDbIndexes(const QString& host, int port, const QString& user, const QString& password,
-                             const QString& database, QString* error);
+                             const QString& database, QString* error, QStringList* rewritten = nullptr);
 
 // On an existing Tarvik store (checked by the functions above), the users'
 // passwords that an earlier version kept as typed become salted hashes

@@ -8,7 +8,16 @@
 #
 #   eval "$(bash scripts/galera-test.sh start)"   # exports TARVIK_GALERA_*
 #   bash scripts/galera-test.sh status [DIR]        # each node's state and cluster size
+#   bash scripts/galera-test.sh stop-node N [DIR]   # stops node N cleanly; the others go on
+#   bash scripts/galera-test.sh restart-node N [DIR]  # starts node N again (stopping it first
+#                                                   # if it runs): it rejoins the others
 #   bash scripts/galera-test.sh stop [DIR]          # DIR defaults to $TARVIK_GALERA_DIR
+#
+# A node restarted after a clean stop catches up on what it missed from
+# another node's cache of changes; one that was killed (kill -9 of
+# node<N>/server.pid, for a crash) comes back by a full copy of another
+# node's data, which that node's clients wait for. Either way it joins the
+# cluster that is running: it never founds a second one.
 #
 # TARVIK_SETUP names tarvik-setup (default build/app/tarvik-setup);
 # TARVIK_GALERA_PORT_BASE the first port tried (default 24061).
@@ -75,18 +84,25 @@ EOF
 }
 
 # Starts node n of dir in the background (its pid to node<n>/server.pid).
-# Node 1 of a new cluster bootstraps it; the others join through node 1.
+# Node 1 of a new cluster bootstraps it; the others join through node 1. With
+# "rejoin", node n joins the cluster through whichever of the other nodes
+# runs.
 launch() {
-    local dir=$1 n=$2 node client group first_group
+    local dir=$1 n=$2 how=${3:-} node client group others i
     node="$dir/node$n"
     client=$(cat "$node/port")
     group=$(cat "$node/group_port")
-    first_group=$(cat "$dir/node1/group_port")
     local -a cluster
-    if [ "$n" -eq 1 ]; then
+    if [ "$how" = rejoin ]; then
+        others=
+        for ((i = 1; i <= NODES; i++)); do
+            [ "$i" -eq "$n" ] || others="${others:+$others,}127.0.0.1:$(cat "$dir/node$i/group_port")"
+        done
+        cluster=(--wsrep-cluster-address="gcomm://$others")
+    elif [ "$n" -eq 1 ]; then
         cluster=(--wsrep-new-cluster --wsrep-cluster-address=gcomm://)
     else
-        cluster=(--wsrep-cluster-address="gcomm://127.0.0.1:$first_group")
+        cluster=(--wsrep-cluster-address="gcomm://127.0.0.1:$(cat "$dir/node1/group_port")")
     fi
     mkdir -p "$node/data" "$node/tmp"
     PATH="$dir/bin:$PATH" "$(find_bin mariadbd mysqld)" --no-defaults --user=root \
@@ -247,9 +263,57 @@ stop() {
     rm -rf "$dir"
 }
 
+# Fails unless n names a node.
+node_number() {
+    case "$1" in
+        [1-9]) [ "$1" -le "$NODES" ] && return 0 ;;
+    esac
+    echo "galera-test.sh: no node $1 (nodes 1 to $NODES)" >&2
+    return 1
+}
+
+running() {
+    local pid
+    pid=$(cat "$1/node$2/server.pid" 2>/dev/null || true)
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
+
+stop_node() {
+    local n=${1:-} dir=${2:-${TARVIK_GALERA_DIR:-}}
+    node_number "$n"
+    cluster_folder "$dir"
+    halt_node "$dir" "$n"
+    echo "galera-test.sh: node $n stopped"
+}
+
+restart_node() {
+    local n=${1:-} dir=${2:-${TARVIK_GALERA_DIR:-}} i up=0
+    node_number "$n"
+    cluster_folder "$dir"
+    for ((i = 1; i <= NODES; i++)); do
+        if [ "$i" -ne "$n" ] && running "$dir" "$i" && [ "$(status_of "$dir" "$i" wsrep_cluster_status || true)" = Primary ]; then
+            up=1
+        fi
+    done
+    if [ "$up" -eq 0 ]; then
+        echo "galera-test.sh: no other node runs in the cluster's primary component for node $n to rejoin" >&2
+        return 1
+    fi
+    halt_node "$dir" "$n"
+    launch "$dir" "$n" rejoin
+    if ! synced "$dir" "$n"; then
+        echo "galera-test.sh: node $n did not rejoin the cluster:" >&2
+        tail -30 "$dir/node$n/error.log" >&2
+        return 1
+    fi
+    echo "galera-test.sh: node $n rejoined; cluster size $(status_of "$dir" "$n" wsrep_cluster_size || echo -)"
+}
+
 case "${1:-}" in
     start) start ;;
     status) shift; status "$@" ;;
+    stop-node) shift; stop_node "$@" ;;
+    restart-node) shift; restart_node "$@" ;;
     stop) shift; stop "$@" ;;
-    *) echo "usage: $0 start | status [DIR] | stop [DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 start | status [DIR] | stop-node N [DIR] | restart-node N [DIR] | stop [DIR]" >&2; exit 2 ;;
 esac

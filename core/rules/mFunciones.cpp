@@ -10,6 +10,10 @@
 bool AbrirRecordset(const QString& source)
 {
     Err.Clear();
+    // An action that the events of a wait started leaves the waiting
+    // action's result alone.
+    if (!Trap([] { Conexion().checkFree(); }))
+        return ControlErrores();
     // The previous result is released here; a caller that kept its own
     // pointer to it still has it.
     gRecordset = std::make_shared<ado::Recordset>();
@@ -74,6 +78,7 @@ bool GuardarFila(const ValoresCajas& txt, const QString& source, qint32 modo, co
     EtapaGuardar local;
     EtapaGuardar& e = etapa ? *etapa : local;
     e = EtapaGuardar::Abrir;
+    Conexion().checkFree();
     // The previous result is released here, as AbrirRecordset does.
     gRecordset = std::make_shared<ado::Recordset>();
     ado::Recordset& rs = *gRecordset;
@@ -231,13 +236,45 @@ std::optional<ValorRechazado> RevisarValores(const ValoresCajas& valores, const 
 
 namespace {
 
+// The tables of the store in the clerk's words, for a read that did not
+// come back: what the window could not show or check.
+QString LoQueSeLeia(const QString& tablas)
+{
+    static const QHash<QString, QString> nombres{
+        {QStringLiteral("articulos"), QStringLiteral("los artículos")},
+        {QStringLiteral("clientes"), QStringLiteral("los clientes")},
+        {QStringLiteral("proveedores"), QStringLiteral("los proveedores")},
+        {QStringLiteral("empresas"), QStringLiteral("las empresas")},
+        {QStringLiteral("usuarios"), QStringLiteral("los usuarios")},
+        {QStringLiteral("ventas"), QStringLiteral("las facturas de venta")},
+        {QStringLiteral("compras"), QStringLiteral("las facturas de compra")},
+        {QStringLiteral("detalles_facven"), QStringLiteral("las líneas de las facturas de venta")},
+        {QStringLiteral("detalles_faccom"), QStringLiteral("las líneas de las facturas de compra")},
+        {QStringLiteral("fact_xcobrar"), QStringLiteral("los abonos de las cuentas por cobrar")},
+        {QStringLiteral("fact_xpagar"), QStringLiteral("los abonos de las cuentas por pagar")},
+        {QStringLiteral("kardex"), QStringLiteral("los movimientos del inventario")},
+        {QStringLiteral("ncfs"), QStringLiteral("los rangos de NCF")},
+    };
+    QStringList partes;
+    for (const QString& t : tablas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString nombre = nombres.value(t.trimmed().toLower());
+        if (!nombre.isEmpty() && !partes.contains(nombre))
+            partes << nombre;
+    }
+    if (partes.isEmpty())
+        return QStringLiteral("los datos pedidos");
+    const QString ultima = partes.takeLast();
+    return (partes.isEmpty() ? QString() : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ")) + ultima;
+}
+
 // Failures a clerk meets in ordinary work, in words the clerk can act on;
 // the engine's number is kept. False when the failure is none of them.
 bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
 {
     QString texto;
     MsgStyle estilo = MsgStyle::Exclamation;
-    // What the clerk can only wait out or repeat is told once per action.
+    // What the clerk can only wait out, repeat or have mended outside the
+    // program is told once per action: the action's later boxes add nothing.
     bool unaVez = false;
     switch (falla) {
     case ado::Fault::None:
@@ -256,6 +293,26 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
         texto = QStringLiteral("El servidor de la base de datos no respondió a tiempo y el trabajo no se guardó. "
                                "Verifique que el servidor esté en marcha y que esta estación llegue a él por la red, "
                                "e inténtelo de nuevo");
+        unaVez = true;
+        break;
+    case ado::Fault::NotRead:
+    case ado::Fault::ReadLost:
+        texto = (falla == ado::Fault::NotRead ? QStringLiteral("El servidor de la base de datos no respondió a tiempo")
+                                              : QStringLiteral("Se perdió la conexión con el servidor de la base de datos"))
+                + QStringLiteral(" y no se pudieron leer ") + LoQueSeLeia(descripcion)
+                + QStringLiteral("; no se cambió nada. Verifique que el servidor esté en marcha y que esta estación llegue a él "
+                                 "por la red, e inténtelo de nuevo");
+        unaVez = true;
+        break;
+    case ado::Fault::Isolated:
+        texto = QStringLiteral("El servidor de esta sucursal perdió el contacto con los de las demás sucursales y no se guardó "
+                               "nada. Mientras no vuelva esa conexión no se puede leer ni guardar ningún trabajo; cuando vuelva, "
+                               "el trabajo sigue con normalidad. Repita entonces lo que estaba haciendo");
+        unaVez = true;
+        break;
+    case ado::Fault::Waiting:
+        texto = QStringLiteral("La acción anterior todavía espera a la base de datos y esta no se hizo. Espere a que termine e "
+                               "inténtelo de nuevo");
         unaVez = true;
         break;
     case ado::Fault::Unconfirmed:
@@ -283,11 +340,13 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
         texto = QStringLiteral("El disco de la base de datos está lleno y el trabajo no se guardó. "
                                "Libere espacio en el disco e inténtelo de nuevo");
         estilo = MsgStyle::Critical;
+        unaVez = true;
         break;
     case ado::Fault::ReadOnly:
         texto = QStringLiteral("La base de datos es de solo lectura y no se puede guardar en ella ningún trabajo. "
                                "Revise los permisos del archivo y de su carpeta, o los del usuario del servidor");
         estilo = MsgStyle::Critical;
+        unaVez = true;
         break;
     case ado::Fault::MissingRelated:
         texto = QStringLiteral("El registro se refiere a otro que ya no existe (un cliente, un proveedor, un artículo, "
@@ -300,6 +359,7 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
     case ado::Fault::Damaged:
         texto = descripcion;  // the layer's words name the file
         estilo = MsgStyle::Critical;
+        unaVez = true;
         break;
     }
     MsgBox(QStringLiteral("Error No: ") + QString::number(n) + QStringLiteral(". ") + texto, estilo);

@@ -6,7 +6,6 @@
 #include "vbrt.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <QUuid>
 #include <algorithm>
 
@@ -54,7 +53,7 @@ bool EnTransaccion(const std::function<bool(ado::Connection&)>& cuerpo)
             return true;
         if (intento >= intentos || Err.Number != ado::err::Deadlock)
             return false;
-        QThread::msleep(Pausa(intento));
+        Conexion().pause(Pausa(intento));
     }
 }
 

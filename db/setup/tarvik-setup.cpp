@@ -5,8 +5,10 @@
 // the terminal; --password W still takes it, in sight of every user of the
 // machine. An existing Tarvik store only gets the tables and indexes it lacks (and a
 // local file fresh statistics) and its users' passwords still kept as typed
-// hashed; no other value is touched; anything else that is already there is
-// refused untouched. The picture folders are made in the program's folder:
+// hashed; no other value is touched, though a server table given a key
+// column is written anew whole; anything else that is already there is
+// refused untouched. Two set-ups of one new server store at once leave it
+// made once, whole. The picture folders are made in the program's folder:
 // FOLDER, or for a local store the folder of its file, which the program
 // opens from its own. What it creates is for its owner alone.
 #include "StoreSetup.h"
@@ -42,10 +44,10 @@ static QString pedirClave(const QString& usuario, const QString& servidor)
     return clave;
 }
 
-// What the set-up did to an existing store: the tables and indexes it lacked, a local
-// file's statistics gathered again, the users' passwords still kept as
-// typed hashed.
-static QString hecho(int indices, bool estadisticas, int claves)
+// What the set-up did to an existing store: the tables and indexes it lacked
+// (the tables it gave a key column written anew), a local file's statistics
+// gathered again, the users' passwords still kept as typed hashed.
+static QString hecho(int indices, bool estadisticas, int claves, const QStringList& reescritas = {})
 {
     if (indices == 0 && claves == 0)
         return estadisticas ? QStringLiteral("tiene todas sus tablas e índices; se actualizaron sus estadísticas, sin tocar ninguna fila.")
@@ -65,7 +67,17 @@ static QString hecho(int indices, bool estadisticas, int claves)
     QString texto = partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
     if (indices == 0)
         texto = QStringLiteral("tiene todas sus tablas e índices; ") + texto;
-    return texto + (claves > 0 ? QStringLiteral(", sin tocar ninguna otra fila.") : QStringLiteral(", sin tocar ninguna fila."));
+    if (reescritas.isEmpty())
+        return texto + (claves > 0 ? QStringLiteral(", sin tocar ninguna otra fila.") : QStringLiteral(", sin tocar ninguna fila."));
+    QStringList tablas = reescritas;
+    tablas.sort(Qt::CaseInsensitive);
+    const QString ultimaTabla = tablas.takeLast();
+    const QString cuales = tablas.isEmpty() ? QStringLiteral("se escribió de nuevo entera la tabla ") + ultimaTabla
+                                            : QStringLiteral("se escribieron de nuevo enteras las tablas ") + tablas.join(QStringLiteral(", "))
+                                                  + QStringLiteral(" y ") + ultimaTabla;
+    return texto + QStringLiteral(". Para darle su clave a cada fila ") + cuales
+           + QStringLiteral(": cada fila recibió un número propio y sus datos quedaron como estaban")
+           + (claves > 0 ? QStringLiteral("; ninguna otra fila cambió.") : QStringLiteral("."));
 }
 
 int main(int argc, char* argv[])
@@ -173,24 +185,31 @@ int main(int argc, char* argv[])
         err << "No se pudo conectar con el servidor: " << error << "\n";
         return 1;
     }
-    if (tables > 0) {
-        const int n = tarvikdb::addMissingMariaDbIndexes(p.value(host), portNo, p.value(user), clave, db, &error);
-        if (n < 0) {
-            err << "No se modifica la base de datos " << db << ": " << error << "\n";
+    bool existe = tables > 0;
+    if (!existe) {
+        if (tarvikdb::createMariaDbDatabase(p.value(host), portNo, p.value(user), clave, db, false, &error, &existe)) {
+            out << "Creada la base de datos " << db << "\n";
+            return carpetas(p.value(imagenes));
+        }
+        if (!existe) {
+            err << "No se pudo crear la base de datos " << db << ": " << error << "\n";
             return 1;
         }
-        const int c = tarvikdb::hashMariaDbPasswords(p.value(host), portNo, p.value(user), clave, db, &error);
-        if (c < 0) {
-            err << "No se cifraron las claves de los usuarios de la base de datos " << db << ": " << error << "\n";
-            return 1;
-        }
-        out << "La base de datos " << db << " ya existe; " << hecho(n, false, c) << "\n";
-        return carpetas(p.value(imagenes));
+        // Another set-up made it at the same moment, whole: it is the
+        // existing store below.
+        out << "Otra instalación creó la base de datos " << db << " al mismo tiempo que esta.\n";
     }
-    if (!tarvikdb::createMariaDbDatabase(p.value(host), portNo, p.value(user), clave, db, false, &error)) {
-        err << "No se pudo crear la base de datos " << db << ": " << error << "\n";
+    QStringList reescritas;
+    const int n = tarvikdb::addMissingMariaDbIndexes(p.value(host), portNo, p.value(user), clave, db, &error, &reescritas);
+    if (n < 0) {
+        err << "No se modifica la base de datos " << db << ": " << error << "\n";
         return 1;
     }
-    out << "Creada la base de datos " << db << "\n";
+    const int c = tarvikdb::hashMariaDbPasswords(p.value(host), portNo, p.value(user), clave, db, &error);
+    if (c < 0) {
+        err << "No se cifraron las claves de los usuarios de la base de datos " << db << ": " << error << "\n";
+        return 1;
+    }
+    out << "La base de datos " << db << " ya existe; " << hecho(n, false, c, reescritas) << "\n";
     return carpetas(p.value(imagenes));
 }

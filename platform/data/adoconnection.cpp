@@ -1,5 +1,6 @@
 #include "adodb.h"
 
+#include "StoreWait.h"
 #include "adoengine.h"
 #include "adolayer.h"
 
@@ -103,8 +104,21 @@ Connection::Connection()
 Connection::~Connection()
 {
     // At process exit Qt's connection registry may already be gone.
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance() && waits_ == 0)
         Close();
+}
+
+void Connection::checkFree() const
+{
+    if (waits_ > 0)
+        throw Error{err::Locked, QStringLiteral("La conexión todavía espera a la base de datos por otra acción"), Fault::Waiting};
+}
+
+void Connection::pause(int ms)
+{
+    checkFree();
+    const Waiting marked(*this);
+    storewait::pause(ms);
 }
 
 QSqlQuery& Connection::prepared(const QString& sql)
@@ -177,12 +191,17 @@ void Connection::tidyOpenStores()
 
 void Connection::tidy()
 {
-    if (engine_ != Engine::None && depth_ == 0 && dialect(engine_).tidy && !catalog_.tables.isEmpty() && database().isOpen())
+    if (engine_ != Engine::None && depth_ == 0 && dialect(engine_).tidy && !catalog_.tables.isEmpty() && database().isOpen()) {
         dialect(engine_).tidy(database());
+        if (engine_ == Engine::SQLite)
+            sqlite::waitOnLocks(database(), *this);
+    }
 }
 
 void Connection::Close()
 {
+    checkFree();
+    mariadb::unwatch(*this);
     quitWatch_.reset();
     tidied().remove(this);
     tidy();
@@ -251,6 +270,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     if (odbc) {
         mariadb::open(name_, text, user, password);
         engine_ = Engine::MariaDB;
+        mariadb::watch(database(), *this, text);
         try {
             for (const QString& s : mariadb::kDialect.sessionStatements())
                 execRaw(s);
@@ -278,6 +298,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         // A file that is not a database fails here.
         for (const QString& s : sqlite::kDialect.sessionStatements())
             execRaw(s);
+        sqlite::waitOnLocks(database(), *this);
         loadCatalog();
         if (catalog_.tables.isEmpty())
             fail(err::OpenFailed, QStringLiteral("El archivo '%1' no es una base de datos del programa").arg(path));
@@ -297,6 +318,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
 
 void Connection::flushOldPages()
 {
+    checkFree();
     if (engine_ != Engine::SQLite || depth_ > 0 || !database().isOpen())
         return;
     QSqlQuery q(database());
@@ -395,6 +417,7 @@ void Connection::reopenLost(const Error& loss)
 
 void Connection::retryingLost(const std::function<void()>& run, bool repeatable)
 {
+    checkFree();
     reviveLost();
     if (!repeatable && depth_ == 0 && dialect(engine_).reconnects && (!idle_.isValid() || idle_.elapsed() > 1000)) {
         // A connection the server dropped while it lay idle shows here,
@@ -403,6 +426,15 @@ void Connection::retryingLost(const std::function<void()>& run, bool repeatable)
     }
     QElapsedTimer waited;
     waited.start();
+    // A read of its own may take as long as the server works on it; what
+    // writes, or runs in a unit whose locks others wait for, keeps the
+    // limit.
+    struct Reading {
+        bool& flag;
+        const bool was;
+        Reading(bool& f, bool now) : flag(f), was(f) { flag = now; }
+        ~Reading() { flag = was; }
+    } reading{readingAlone_, repeatable && depth_ == 0};
     try {
         run();
         idle_.start();
@@ -430,6 +462,7 @@ QString Connection::rewrite(const QString& sql) const
 
 void Connection::BeginTrans()
 {
+    checkFree();
     reviveLost();
     if (!isOpen())
         fail(err::Closed, QStringLiteral("La conexión está cerrada."));
@@ -466,6 +499,7 @@ void Connection::endClusterUnit()
 
 void Connection::CommitTrans()
 {
+    checkFree();
     if (depth_ == 0)
         fail(err::UnitAborted, QStringLiteral("Se intentó confirmar sin una transacción abierta."));
     --depth_;
@@ -520,7 +554,8 @@ void Connection::CommitTrans()
 
 void Connection::AbortUnit()
 {
-    if (depth_ == 0 || rollbackOnly_)
+    // An action started during a wait never ends the unit it waits in.
+    if (depth_ == 0 || rollbackOnly_ || waits_ > 0)
         return;
     try {
         execRaw(QStringLiteral("ROLLBACK"));
@@ -531,7 +566,7 @@ void Connection::AbortUnit()
 
 void Connection::RollbackTrans()
 {
-    if (depth_ == 0)
+    if (depth_ == 0 || waits_ > 0)
         return;
     --depth_;
     if (depth_ == 0 && clusterUnits_) {

@@ -90,8 +90,11 @@ public:
     // A server that leaves a statement unanswered this long is given up on
     // for the rest of the clerk's action, and one that takes no connection
     // within kConnectSeconds likewise: nothing of the work is stored and the
-    // next action connects again. A unit that hears nothing from its
-    // workstation for kAnswerSeconds is ended by the server.
+    // next action connects again. A read outside a unit is given up on only
+    // when the server is not at work on it all that while either (a check
+    // on a connection of its own tells): a long list or report is waited
+    // for to its end. A unit that hears nothing from its workstation for
+    // kAnswerSeconds is ended by the server.
     static constexpr int kAnswerSeconds = 30;
     static constexpr int kConnectSeconds = 10;
     // A wait on another workstation's lock must end as busy, not as a server
@@ -120,6 +123,30 @@ public:
     // Test hook: the server connections opened after keep their units as
     // on a node of a cluster.
     static void setClusterUnitsHook(bool on);
+
+    // While one lives the connection waits on the store (a lock, an answer,
+    // a pause) with the windows painted: an event delivered meanwhile that
+    // tries a statement, a unit or a pause on it is refused
+    // (Fault::Waiting), so that no other action starts in the middle of
+    // this one.
+    class Waiting {
+    public:
+        explicit Waiting(Connection& cn) : cn_(cn) { ++cn_.waits_; }
+        ~Waiting() { --cn_.waits_; }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        Connection& cn_;
+    };
+    bool waiting() const { return waits_ > 0; }
+    // A read outside a unit is under way: its wait is not cut while the
+    // server works on it.
+    bool readingAlone() const { return readingAlone_; }
+    // Throws that refusal while the connection waits.
+    void checkFree() const;
+    // The pause before a unit runs again, with the windows painted.
+    void pause(int ms);
 
     // What the layer's recordsets run their statements through.
     //   prepared: the compiled form of a text with bound values, kept.
@@ -167,6 +194,8 @@ private:
     // The action in which the server did not answer, when it did not.
     std::optional<quint64> silentIn_;
     QElapsedTimer idle_;  // since the last statement that went through
+    int waits_ = 0;       // Waiting guards alive
+    bool readingAlone_ = false;
     std::unique_ptr<QObject> quitWatch_;  // tidies the store as the program ends
 };
 

@@ -21,11 +21,21 @@ namespace sqlite {
 // Adds the file as the registry's entry name, once it is known to be one of
 // the program's stores and writable, with the program's comparisons.
 void open(const QString& name, const QString& path);
+// A lock another workstation holds is waited for up to the connection's
+// limit, with the windows painted; after any busy_timeout pragma again.
+void waitOnLocks(const QSqlDatabase& db, Connection& cn);
 }  // namespace sqlite
 
 namespace mariadb {
 // Adds the server the connection text names as the registry's entry name.
 void open(const QString& name, const QString& text, const QString& user, const QString& password);
+// The answers of the server to the open connection db of cn are waited for
+// with the windows painted, and the server is given up on only when it
+// neither answers nor is at work on the statement for the time limit (the
+// connection text gives the socket a check reaches it by). unwatch before
+// the connection closes.
+void watch(const QSqlDatabase& db, Connection& cn, const QString& text);
+void unwatch(Connection& cn);
 // Whether the server is a node of a cluster, which may end a unit of this
 // connection between two of its statements (another node's commit of the
 // same rows) and tell it only on a later one, or never.

@@ -9,9 +9,15 @@ namespace ado {
 // Changed: the row was changed or removed on another connection since it was
 // read. Damaged: a store of the program that cannot be read whole; the
 // description names the file and what to do. Unreachable: no connection to
-// the server could be made. NoAnswer: the server let a statement's whole
-// time limit pass, and nothing of the work was stored. Unconfirmed: the
-// same at the commit, so that the unit may or may not have been stored.
+// the server could be made. NoAnswer: the server answered neither the
+// statement nor a check of its own for the whole time limit, and nothing
+// of the work was stored. Unconfirmed: the same at the commit, so that the
+// unit may or may not have been stored. NotRead and ReadLost: NoAnswer
+// and ConnectionLost for a read outside a unit, which changed nothing; the
+// description names the tables it read. Isolated: the server is a node of
+// a cluster cut off from the others, which refuses reads and writes until
+// the link returns; nothing of the work was stored. Waiting: the
+// connection is still waiting on the store for an earlier action.
 enum class Fault {
     None,
     ConnectionLost,
@@ -24,7 +30,11 @@ enum class Fault {
     Damaged,
     Unreachable,
     NoAnswer,
-    Unconfirmed
+    Unconfirmed,
+    NotRead,
+    ReadLost,
+    Isolated,
+    Waiting
 };
 
 // The numbers the layer and the program give their failures, as the error
@@ -51,6 +61,7 @@ enum Number : long {
     AutoNumbered = 3164,
     Conflict = 3197,
     Related = 3200,
+    Locked = 3218,  // the connection still waits on the store for an earlier action
     NotUpdatable = 3251,
     NoItem = 3265,
     TypeMismatch = 3421,

@@ -176,7 +176,9 @@ Error numberedError(const QSqlError& e, bool isDelete)
 
 Fault faultOf(const QSqlError& e, bool isDelete)
 {
-    switch (engineFailure(e).native) {
+    const EngineFailure f = engineFailure(e);
+    auto says = [&](const char* w) { return f.text.contains(QLatin1String(w), Qt::CaseInsensitive); };
+    switch (f.native) {
     case 1053:  // shutdown in progress
     case 1927:  // connection killed
     case 2002:
@@ -203,9 +205,20 @@ Fault faultOf(const QSqlError& e, bool isDelete)
         return isDelete ? Fault::None : Fault::MissingRelated;
     case 1406:
         return Fault::TooLong;
+    case 1047:  // a node outside the cluster's primary component takes no statement
+        return Fault::Isolated;
+    case 1180:  // a commit the engine or the cluster refused: nothing was stored
+        if (says("No space left") || says("error 28 "))
+            return Fault::DiskFull;
+        break;
     default:
-        return Fault::None;
+        break;
     }
+    // Whatever else a node cut off from the others answers ("Not connected
+    // to Primary Component", "Got error 6 ... during COMMIT").
+    if (says("Primary Component") || says("WSREP") || (f.native == 1180 && says("error 6 ")))
+        return Fault::Isolated;
+    return Fault::None;
 }
 
 Error error(const QSqlError& e, bool isDelete)

@@ -132,7 +132,16 @@ void Recordset::Open(const QString& source, Connection& cn, const QVector<QVaria
     // changes the store runs again only when it surely never reached it.
     const QString head = source.trimmed();
     const bool reads = head.startsWith(QLatin1String("select"), Qt::CaseInsensitive) || !head.contains(QLatin1Char(' '));
-    cn.retryingLost([&] { openOnce(source, cn, binds); }, reads);
+    try {
+        cn.retryingLost([&] { openOnce(source, cn, binds); }, reads);
+    } catch (const Error& e) {
+        // A read of its own that the server did not answer changed nothing:
+        // what is missing is what it was to show.
+        if (!reads || cn.transactionDepth() > 0 || (e.fault != Fault::NoAnswer && e.fault != Fault::ConnectionLost))
+            throw;
+        throw Error{e.number, sql::analyse(cn.translate(source), cn.catalog()).fromTables.join(QLatin1Char(',')),
+                    e.fault == Fault::NoAnswer ? Fault::NotRead : Fault::ReadLost};
+    }
 }
 
 void Recordset::openOnce(const QString& source, Connection& cn, const QVector<QVariant>& binds)

@@ -2,11 +2,13 @@
 // under, how its catalogue reads, and its failures in the layer's terms.
 #include "adoengine.h"
 
+#include "StoreWait.h"
 #include "adodb.h"
 #include "adostatement.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -710,6 +712,41 @@ QString oneRow(const QString& table, const QString& crit)
 }
 
 }  // namespace
+
+namespace {
+
+// When the lock this connection waits for was first found held, for the
+// limit. By connection, so that a wait of another connection that an event
+// delivered meanwhile starts does not restart it.
+thread_local QHash<const Connection*, qint64> lockWaitBegan;
+thread_local QElapsedTimer lockClock;
+
+// SQLite asks again and again while the file's lock is held elsewhere:
+// each time the windows paint for a moment, until the limit.
+int waitForLock(void* c, int count)
+{
+    constexpr int kSliceMs = 10;
+    auto* cn = static_cast<Connection*>(c);
+    if (!lockClock.isValid())
+        lockClock.start();
+    if (count == 0)
+        lockWaitBegan.insert(cn, lockClock.elapsed());
+    if (lockClock.elapsed() - lockWaitBegan.value(cn) >= qint64(Connection::kLockWaitSeconds) * 1000) {
+        lockWaitBegan.remove(cn);
+        return 0;
+    }
+    const Connection::Waiting marked(*cn);
+    storewait::pause(kSliceMs);
+    return 1;
+}
+
+}  // namespace
+
+void waitOnLocks(const QSqlDatabase& db, Connection& cn)
+{
+    if (sqlite3* h = handleOf(db))
+        sqlite3_busy_handler(h, waitForLock, &cn);
+}
 
 // Writers queue on the file's lock from the start of a unit; a result read
 // again reuses its compiled form; dates are kept as text.

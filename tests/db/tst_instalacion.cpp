@@ -185,6 +185,82 @@ private slots:
         QCOMPARE(clave(t, "1"), hash);
     }
 
+    // Two set-ups of one new server store started at the same moment (two
+    // nodes of a cluster, or one server) leave it made once, whole: one
+    // says it made it, the other that another set-up made it, and both end
+    // well; nothing half made is left beside it.
+    void dosInstalacionesALaVez()
+    {
+        if (!teststore::mariadb())
+            QSKIP("a local file is made by one exclusive create");
+        TESTSTORE_FRESH(t);
+        QTemporaryDir dir;
+        const int tablas =
+            teststore::scalarRaw(t, "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt();
+        const int empresas = teststore::scalarRaw(t, "SELECT COUNT(*) FROM empresas").toInt();
+        for (int vuelta = 0; vuelta < 4; ++vuelta) {
+            const QString nombre = t.database + "_dos" + QString::number(vuelta);
+            Target otro = t;
+            otro.database = nombre;
+            QStringList args = argumentos(otro, dir.path());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TARVIK_MARIADB_PASSWORD", "");
+            QProcess a, b;
+            for (QProcess* p : {&a, &b}) {
+                p->setProcessEnvironment(env);
+                p->setProcessChannelMode(QProcess::MergedChannels);
+                p->setStandardInputFile(QProcess::nullDevice());
+            }
+            a.start(QStringLiteral(TARVIK_SETUP), args);
+            b.start(QStringLiteral(TARVIK_SETUP), args);
+            QStringList dichos;
+            for (QProcess* p : {&a, &b}) {
+                QVERIFY(p->waitForFinished(120000));
+                const QString texto = QString::fromUtf8(p->readAll());
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, qPrintable(texto));
+                dichos << texto;
+            }
+            const QString ambos = dichos.join(" | ");
+            QCOMPARE(dichos.filter("Creada la base de datos " + nombre).size(), 1);
+            QVERIFY2(
+                dichos.filter("La base de datos " + nombre + " ya existe; tiene todas sus tablas e índices, no se modifica.").size()
+                    == 1,
+                qPrintable(ambos));
+            QCOMPARE(
+                teststore::scalarRaw(otro, "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(),
+                tablas);
+            QCOMPARE(teststore::scalarRaw(otro, "SELECT COUNT(*) FROM empresas").toInt(), empresas);
+            QCOMPARE(teststore::scalarRaw(otro, "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '" + nombre
+                                                    + "\\_nuevo\\_%'")
+                         .toInt(),
+                     0);
+            teststore::execRaw(t, "DROP DATABASE " + nombre);
+        }
+    }
+
+    // A server store of an earlier version, its stock card and invoice
+    // lines without the key column: the set-up says it wrote those tables
+    // anew, and that their data stayed as it was.
+    void clavesDeFilasAnteriores()
+    {
+        if (!teststore::mariadb())
+            QSKIP("every table of a local file numbers its rows");
+        TESTSTORE_FRESH(t);
+        QTemporaryDir dir;
+        teststore::execRaw(t, "INSERT INTO ARTICULOS (codigo_art) VALUES ('A9')");
+        teststore::execRaw(t, "INSERT INTO Kardex VALUES ('A9', '2010-09-02', 'uno', '1', '-', 1, 1)");
+        for (const char* tabla : {"Kardex", "Detalles_FacVen", "Detalles_FacCom"})
+            teststore::execRaw(t, QString("ALTER TABLE %1 DROP COLUMN rowid").arg(tabla));
+        const Salida s = setup(argumentos(t, dir.path()), "");
+        QVERIFY2(s.ok, qPrintable(s.texto));
+        QVERIFY2(s.texto.contains("se agregaron 3 tablas o índices que faltaban. Para darle su clave a cada fila se escribieron de "
+                                  "nuevo enteras las tablas Detalles_FacCom, Detalles_FacVen y Kardex: cada fila recibió un número "
+                                  "propio y sus datos quedaron como estaban."),
+                 qPrintable(s.texto));
+        QVERIFY2(!s.texto.contains("sin tocar"), qPrintable(s.texto));
+        QCOMPARE(teststore::scalarRaw(t, "SELECT concepto FROM Kardex").toString(), QString("uno"));
+    }
+
     // The server's password comes from the environment, or is empty with
     // no terminal to ask on; the option that shows it to every user of the
     // machine still works, with a warning, and its help says so.

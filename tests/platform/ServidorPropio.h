@@ -153,6 +153,7 @@ inline int cantidad()
 
 const char* const kPerdida = "Se perdió la conexión con el servidor de la base de datos";
 const char* const kSinRespuesta = "El servidor de la base de datos no respondió a tiempo y el trabajo no se guardó";
+const char* const kSinLeer = "El servidor de la base de datos no respondió a tiempo y no se pudieron leer ";
 
 // The wait limit of these tests, in seconds.
 constexpr int kLimite = 2;

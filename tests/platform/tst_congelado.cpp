@@ -23,7 +23,9 @@ private slots:
         QVERIFY(!AbrirRecordset("Select cantidad From ARTICULOS"));
         QVERIFY(unaEspera(espera));
         QCOMPARE(msgtest::texts().size(), 1);
-        QVERIFY2(msgtest::texts()[0].startsWith("Error No: 2013. ") && msgtest::texts()[0].contains(kSinRespuesta),
+        // A read changed nothing: the clerk is told what was not read.
+        QVERIFY2(msgtest::texts()[0].startsWith("Error No: 2013. ") && msgtest::texts()[0].contains(kSinLeer)
+                     && msgtest::texts()[0].contains("no se pudieron leer los artículos; no se cambió nada"),
                  qPrintable(msgtest::texts()[0]));
 
         msgtest::clear();
@@ -31,7 +33,7 @@ private slots:
         QCOMPARE(cantidad(), -1);
         QVERIFY(unaEspera(espera));
         QCOMPARE(msgtest::texts().size(), 1);
-        QVERIFY2(msgtest::texts()[0].contains(kSinRespuesta), qPrintable(msgtest::texts()[0]));
+        QVERIFY2(msgtest::texts()[0].contains(kSinLeer), qPrintable(msgtest::texts()[0]));
 
         srv.thaw();
         msgtest::clear();

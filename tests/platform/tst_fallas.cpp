@@ -2,6 +2,7 @@
 // program's, read-only stores, locks held elsewhere, a full disk, and texts
 // and boxes at the length of their columns.
 #include "AppPath.h"
+#include "OtraEstacion.h"
 #include "Procesos.h"
 #include "StoreSetup.h"
 #include "TestStore.h"
@@ -76,37 +77,6 @@ struct Immutable {
     {
         if (set)
             procesos::Ejecutar(QStringLiteral("chattr"), {"-i", path});
-    }
-};
-
-// A second workstation's connection, kept open across statements.
-struct OtherStation {
-    QString name = QStringLiteral("otra_estacion");
-    QSqlDatabase db;
-    explicit OtherStation(const Target& t)
-    {
-        if (t.database.isEmpty()) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(t.sqlitePath);
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-            db.setHostName(teststore::serverHost());
-            db.setPort(teststore::serverPort());
-            db.setUserName(QStringLiteral("root"));
-            db.setDatabaseName(t.database);
-        }
-        db.open();
-    }
-    ~OtherStation()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    bool exec(const QString& sql)
-    {
-        QSqlQuery q(db);
-        return q.exec(sql);
     }
 };
 
@@ -334,8 +304,9 @@ private slots:
             msgtest::clear();
             s->bConectarMySql->click();
             teststore::execRaw(t, "DROP USER '" + reader + "'@'%'");
-            QCOMPARE(msgtest::texts().size(), 2);
-            QCOMPARE(msgtest::texts()[1], QString("Error en la función InicialiceADO en el módulo 'mFunciones'"));
+            // What the clerk cannot mend at the window is told once: the
+            // sign-in's own line after it would add nothing.
+            QCOMPARE(msgtest::texts().size(), 1);
         } else {
             SetAppPath(QFileInfo(path).absolutePath());
             s = &Ventana<fSplash>();
@@ -354,10 +325,9 @@ private slots:
     {
         TESTSTORE_OPEN_FRESH(t);
         teststore::execRaw(t, "INSERT INTO ARTICULOS (codigo_art, cantidad) VALUES ('A1', 10)");
-        OtherStation other(t);
+        OtraEstacion other(t);
         QVERIFY2(other.db.isOpen(), qPrintable(other.db.lastError().text()));
-        QVERIFY(other.exec(teststore::mariadb() ? "START TRANSACTION" : "BEGIN IMMEDIATE"));
-        QVERIFY(other.exec("UPDATE ARTICULOS SET cantidad = 5 WHERE codigo_art = 'A1'"));
+        QVERIFY(other.tomarA1());
 
         QElapsedTimer clock;
         clock.start();
@@ -406,6 +376,18 @@ private slots:
         QVERIFY(msgtest::texts()[0].contains(kLlena));
         QCOMPARE(teststore::scalarRaw(t, "PRAGMA integrity_check").toString(), QString("ok"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT count(*) FROM ARTICULOS WHERE observaciones_art IS NULL").toInt(), 1);
+
+        // A window's save tells it once too: no line of the handler's after it.
+        msgtest::clear();
+        fClientes& c = Ventana<fClientes>();
+        c.Nuevo();
+        c.findChild<QLineEdit*>("txt0")->setText("77");
+        c.findChild<QLineEdit*>("txt1")->setText("ANA");
+        c.findChild<QPushButton*>("bAceptar")->click();
+        QCOMPARE(msgtest::texts().size(), 1);
+        QVERIFY2(msgtest::texts()[0].contains(kLlena), qPrintable(msgtest::texts()[0]));
+        QCOMPARE(teststore::scalarRaw(t, "SELECT count(*) FROM CLIENTES WHERE codigo_cli = '77'").toInt(), 0);
+        delete VentanaAbierta<fClientes>();
 
         QVERIFY(QFile::remove(filler.fileName()));
         msgtest::clear();
