@@ -82,14 +82,14 @@ fCompras::fCompras() : fFacturaBase(DatosCompras())
 
     CrearEstado()->setReadOnly(true);
     Etiqueta(f, QStringLiteral("* Nro. factura :"), 4600, 270);
-    auto* empresa = Caja(13, 5900, 270, 600);
+    auto* empresa = Caja(enc::Empresa, 5900, 270, 600);
     empresa->setAlignment(Qt::AlignCenter);
     empresa->setReadOnly(true);
     Etiqueta(f, QStringLiteral("-"), 6540, 270);
-    Caja(0, 6680, 270, 1500)->setAlignment(Qt::AlignCenter);
+    Caja(enc::Numero, 6680, 270, 1500)->setAlignment(Qt::AlignCenter);
 
     Etiqueta(f, QStringLiteral("* Proveedor :"), 120, 720);
-    Caja(1, 1380, 720, 900)->setText(QStringLiteral("0"));
+    Caja(enc::Tercero, 1380, 720, 900)->setText(QStringLiteral("0"));
     bAbrirBuscarProveedores = Boton(f, "bAbrirBuscarProveedores", QStringLiteral("..."), 2300, 705, 330);
     bAbrirBuscarProveedores->setToolTip(QStringLiteral("Seleccione el Proveedor haciendo clic aquí"));
     tNombre_prov = new QLineEdit(QStringLiteral("PROVEEDOR GENERICO"), f);
@@ -103,14 +103,14 @@ fCompras::fCompras() : fFacturaBase(DatosCompras())
     ColocarTw(tTelefono_prov, 6700, 720, 2200, 315);
 
     Etiqueta(f, QStringLiteral("* Fecha :"), 120, 1140);
-    Caja(2, 1380, 1140, 1300);
+    Caja(enc::Fecha, 1380, 1140, 1300);
     Etiqueta(f, QStringLiteral("* Vencimiento :"), 2800, 1140);
-    Caja(12, 4000, 1140, 1300);
+    Caja(enc::Vencimiento, 4000, 1140, 1300);
     bAbirCalendario = Boton(f, "bAbirCalendario", QStringLiteral("..."), 5320, 1125, 330);
     CrearTipo(QStringLiteral("* Tipo Compra :"), 5700, 6900, 1350, 8680, 330);
 
     Etiqueta(f, QStringLiteral("* NCF:"), 120, 1560);
-    Caja(15, 1380, 1560, 3000)->setEnabled(false);
+    Caja(enc::Ncf, 1380, 1560, 3000)->setEnabled(false);
     Check1 = new QCheckBox(QStringLiteral("Incluir"), f);
     Check1->setObjectName(QStringLiteral("Check1"));
     ColocarTw(Check1, 4500, 1560, 1200, 300);
@@ -185,11 +185,12 @@ void fCompras::BloquearPropios()
 
 void fCompras::txt_Change(int index)
 {
-    if (index != 1) {
+    if (index != enc::Tercero) {
         fFacturaBase::txt_Change(index);
         return;
     }
-    gSQL = QStringLiteral("Select nombre_prov,telefono_prov From Proveedores Where codigo_prov = ") + SqlStr(BoxText(txt[1]));
+    gSQL =
+        QStringLiteral("Select nombre_prov,telefono_prov From Proveedores Where codigo_prov = ") + SqlStr(BoxText(txt[enc::Tercero]));
     if (!AbrirRecordset(gSQL)) {
         tNombre_prov->clear();
         tTelefono_prov->clear();
@@ -202,10 +203,10 @@ void fCompras::txt_Change(int index)
 void fCompras::Check1_Click()
 {
     if (Check1->isChecked()) {
-        txt[15]->setEnabled(true);
+        txt[enc::Ncf]->setEnabled(true);
     } else {
-        txt[15]->setEnabled(false);
-        SetBoxText(txt[15], QString());
+        txt[enc::Ncf]->setEnabled(false);
+        SetBoxText(txt[enc::Ncf], QString());
     }
 }
 
@@ -271,7 +272,7 @@ bool fCompras::bAplicar_Click()
         return FalloAlAplicar(marca);
     }
     MostrarGuardadoCon(a.numero, a.ncf);
-    EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));
+    EnviarADisplay(TextoTotalDisplay(BoxText(txt[enc::Total])));
     if (!a.consecutivo)
         MsgBox(QStringLiteral("Verifique inmediatamente el consecutivo de la Factura a través de la sección 'Opciones y Parámetros'"));
     MarcarAplicada();

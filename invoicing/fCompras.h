@@ -2,9 +2,9 @@
 // lines at unit cost; applying it brings the stock in and revalues the cost.
 //
 // Controls by objectName: header boxes "txt0".."txt15" (box i is column i
-// of Compras; txt10, the notes, is multi-line; txt15 is the supplier's NCF,
-// enabled only while "Check1" is set), the payment-type combo "cb3",
-// "Check1", "tNombre_prov", "tTelefono_prov", "bAbrirBuscarProveedores",
+// of Compras, enc::Columna; txt10, the notes, is multi-line; txt15 is the
+// supplier's NCF, enabled only while "Check1" is set), the payment-type
+// combo "cb3", "Check1", "tNombre_prov", "tTelefono_prov", "bAbrirBuscarProveedores",
 // "bAbirCalendario", "Calendario", "Frame1", "Frame2",
 // "lEmpresaSeleccionada", "lUsuarioOperador"; the line entry "fraArticulo",
 // combo boxes "txtDetalle1".."txtDetalle6", "tDescripcion_art",

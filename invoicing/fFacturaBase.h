@@ -106,7 +106,7 @@ public:
     void CalcularTotales();
     bool FacturaYaRegistrada();
     bool ValidarDatosRequeridos();
-    // Payment number 1 of invoice numero, the amount of box 7.
+    // Payment number 1 of invoice numero, the amount paid with it.
     void RegistrarAbonoInicial(const QString& numero);
     // The boxes and the list as they stand.
     Factura LeerFactura() const;
@@ -147,13 +147,13 @@ protected:
     // Building: the pieces laid out alike in both windows, in twips. Header
     // boxes go into Frame1, line-entry boxes into fraArticulo.
     //
-    // The company and user strip above the header; returns box 14, the
-    // user's code.
+    // The company and user strip above the header; returns the user's code
+    // box.
     struct PosFranja {
         int ancho, empresa, anchoEmpresa, usuario, anchoUsuario, operador, anchoOperador;
     };
     QLineEdit* CrearFranja(const PosFranja& p);
-    QLineEdit* Caja(int i, int left, int top, int width);
+    QLineEdit* Caja(enc::Columna c, int left, int top, int width);
     QLineEdit* CrearEstado();
     void CrearTipo(const QString& etiqueta, int leftEtiqueta, int leftCombo, int widthCombo, int leftForma, int widthForma);
     // Places of the notes and totals block; the first rows are at 5160.
@@ -174,7 +174,7 @@ protected:
     void CrearLista(int left, int top, int width, int height);
     void CrearCalendario();
     // The wiring both windows share, once all the widgets exist; the party
-    // box and the search dialogs' hand-back land in txt[1].
+    // box and the search dialogs' hand-back land in the party's box.
     void ConectarComun();
     void RegistrarDestino(FacturaDestino f, std::function<bool()> enCaptura);
 
@@ -196,8 +196,8 @@ protected:
     virtual bool AdmiteAplicar() { return true; }
     // Further checks of a line before it is read; true to go on.
     virtual bool LineaAdmitida() { return true; }
-    // The number check moves box 0 on to numero, the number after the one
-    // another workstation took.
+    // The number check moves the number box on to numero, the number after
+    // the one another workstation took.
     virtual void PasarAlNumero(const QString& numero);
     // The stock check of a line read; true to add it to the list.
     virtual bool StockAdmite(const QString& codigo) = 0;

@@ -75,12 +75,12 @@ fVentas::fVentas() : fFacturaBase(DatosVentas())
 
     CrearEstado();
     Etiqueta(f, QStringLiteral("* Nro. factura :"), 4600, 270);
-    Caja(13, 5900, 270, 600)->setAlignment(Qt::AlignCenter);
+    Caja(enc::Empresa, 5900, 270, 600)->setAlignment(Qt::AlignCenter);
     Etiqueta(f, QStringLiteral("-"), 6540, 270);
-    Caja(0, 6680, 270, 1500)->setAlignment(Qt::AlignCenter);
+    Caja(enc::Numero, 6680, 270, 1500)->setAlignment(Qt::AlignCenter);
 
     Etiqueta(f, QStringLiteral("* Cliente :"), 120, 720);
-    Caja(1, 1380, 720, 900)->setText(QStringLiteral("0"));
+    Caja(enc::Tercero, 1380, 720, 900)->setText(QStringLiteral("0"));
     bAbrirBuscarClientes = Boton(f, "bAbrirBuscarClientes", QStringLiteral("..."), 2300, 705, 330);
     bAbrirBuscarClientes->setToolTip(QStringLiteral("Seleccione el Cliente haciendo clic aquí"));
     tNombre_cli = new QLineEdit(QStringLiteral("CLIENTE GENERICO"), f);
@@ -94,9 +94,9 @@ fVentas::fVentas() : fFacturaBase(DatosVentas())
     ColocarTw(tTelefono_cli, 6700, 720, 2200, 315);
 
     Etiqueta(f, QStringLiteral("* Fecha :"), 120, 1140);
-    Caja(2, 1380, 1140, 1250);
+    Caja(enc::Fecha, 1380, 1140, 1250);
     Etiqueta(f, QStringLiteral("* Vencimiento :"), 2700, 1140);
-    Caja(12, 4000, 1140, 1250);
+    Caja(enc::Vencimiento, 4000, 1140, 1250);
     bAbirCalendario = Boton(f, "bAbirCalendario", QStringLiteral("..."), 5270, 1125, 330);
     CrearTipo(QStringLiteral("* Tipo Venta :"), 5700, 6800, 1350, 8280, 660);
 
@@ -106,7 +106,7 @@ fVentas::fVentas() : fFacturaBase(DatosVentas())
     ComboNcf->setObjectName(QStringLiteral("ComboNcf"));
     ColocarTw(ComboNcf, 1380, 1545, 3000, 330);
     Etiqueta(f, QStringLiteral("* NCF :"), 4600, 1560);
-    Caja(15, 5400, 1560, 3000);
+    Caja(enc::Ncf, 5400, 1560, 3000);
 
     // ---- line entry ----
     fraArticulo = new QGroupBox(QStringLiteral("Detalles de la Factura"), f);
@@ -182,10 +182,10 @@ void fVentas::PrepararNueva()
     Label25->show();
     ComboNcf->show();
     ComboNcf->setEnabled(true);
-    Bloquear(txt[15], false);
+    Bloquear(txt[enc::Ncf], false);
 }
 
-// Writing box 0 reloads the NCF types, which replaces gRecordset: the
+// Writing the number reloads the NCF types, which replaces gRecordset: the
 // stored row is read whole before any box is written.
 void fVentas::PrepararVista()
 {
@@ -204,15 +204,15 @@ void fVentas::BloquearPropios()
 void fVentas::txt_Change(int index)
 {
     switch (index) {
-    case 0:
+    case enc::Numero:
         CargarComboNcf();
         if (ComboNcf->count() > 0) {
             ComboNcf->setCurrentIndex(0);
             ComboNcf_Click();
         }
         break;
-    case 1:
-        gSQL = QStringLiteral("Select nombre_cli,telefono_cli From Clientes Where codigo_cli = ") + SqlStr(BoxText(txt[1]));
+    case enc::Tercero:
+        gSQL = QStringLiteral("Select nombre_cli,telefono_cli From Clientes Where codigo_cli = ") + SqlStr(BoxText(txt[enc::Tercero]));
         if (!AbrirRecordset(gSQL)) {
             tNombre_cli->clear();
             tTelefono_cli->clear();
@@ -254,16 +254,16 @@ void fVentas::ComboNcf_Click()
 {
     const qint16 id = IdNcfElegido();
     if (id == 0) {
-        Bloquear(txt[15], false);
-        SetBoxText(txt[15], QString());
+        Bloquear(txt[enc::Ncf], false);
+        SetBoxText(txt[enc::Ncf], QString());
         return;
     }
     double secuencia = 0;
     gNCF = GenerarNCF(QStringLiteral("consecutivo"), id, &secuencia);
-    Bloquear(txt[15], true);
-    SetBoxText(txt[15], gNCF);
+    Bloquear(txt[enc::Ncf], true);
+    SetBoxText(txt[enc::Ncf], gNCF);
     if (!gNCF.isEmpty())
-        VerificarRangoNCF(secuencia, id, [this] { SetBoxText(txt[15], QString()); });
+        VerificarRangoNCF(secuencia, id, [this] { SetBoxText(txt[enc::Ncf], QString()); });
 }
 
 void fVentas::PasarAlNumero(const QString& numero)
@@ -282,7 +282,7 @@ void fVentas::PasarAlNumero(const QString& numero)
 
 bool fVentas::NcfDeRango() const
 {
-    const QString ncf = BoxText(txt[15]).trimmed();
+    const QString ncf = BoxText(txt[enc::Ncf]).trimmed();
     return IdNcfElegido() != 0 && ncf.size() >= 8 && EsEntero(ncf.right(8));
 }
 
@@ -319,7 +319,7 @@ bool fVentas::AdmiteAplicar()
 {
     // A range's NCF is checked, and replaced when taken, as it is stored;
     // a typed one can only be refused, so before the cash is counted.
-    const QString ncf = BoxText(txt[15]).trimmed();
+    const QString ncf = BoxText(txt[enc::Ncf]).trimmed();
     if (ncf.isEmpty() || NcfDeRango())
         return true;
     switch (RevisarNcfTecleado(ncf)) {
@@ -340,7 +340,7 @@ ResultadoAplicar fVentas::GuardarVenta(double saldo, const QString& marca)
     if (a.estado != Resultado::Guardada)
         return a;
     MostrarGuardadoCon(a.numero, a.ncf);
-    EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));
+    EnviarADisplay(TextoTotalDisplay(BoxText(txt[enc::Total])));
     if (!a.consecutivo)
         MsgBox(QStringLiteral("Verifique inmediatamente el consecutivo de la Factura a través de la sección 'Opciones y Parámetros'"));
     if (!a.consecutivoNcf)
@@ -357,7 +357,8 @@ bool fVentas::bAplicar_Click()
     double saldo = 0;
     if (!PrepararAplicar(saldo))
         return false;
-    const QString monto = Val(BoxText(txt[9])) > Val(BoxText(txt[7])) ? BoxText(txt[7]) : BoxText(txt[9]);
+    const QString monto =
+        Val(BoxText(txt[enc::Total])) > Val(BoxText(txt[enc::Abono])) ? BoxText(txt[enc::Abono]) : BoxText(txt[enc::Total]);
     fRecibirDinero::Mostrar(monto, this);
 
     const QString marca = NuevaMarca();
@@ -369,19 +370,20 @@ bool fVentas::bAplicar_Click()
         return FalloAlAplicar(marca);
     case Resultado::NcfTomado:
         Detener();
-        MsgBox(QStringLiteral("El NCF ") + BoxText(txt[15])
-                   + QStringLiteral(" fue utilizado por otra estación de trabajo y la factura no se guardó. Se generó el siguiente NCF disponible: presione 'Aplicar' de nuevo."),
+        MsgBox(QStringLiteral("El NCF ") + BoxText(txt[enc::Ncf])
+                   + QStringLiteral(" fue utilizado por otra estación de trabajo y la factura no se guardó. Se generó el siguiente "
+                                    "NCF disponible: presione 'Aplicar' de nuevo."),
                MsgStyle::Exclamation);
         ComboNcf_Click();
         return false;
     case Resultado::NcfAgotado:
         Detener();
         MsgBox(QStringLiteral("NCFs agotados, favor de aumentar el rango."));
-        SetBoxText(txt[15], QString());
+        SetBoxText(txt[enc::Ncf], QString());
         return false;
     case Resultado::NcfManualRepetido:
         Detener();
-        MsgBox(NcfRepetido(BoxText(txt[15])), MsgStyle::Exclamation);
+        MsgBox(NcfRepetido(BoxText(txt[enc::Ncf])), MsgStyle::Exclamation);
         return false;
     case Resultado::ArticuloAusente:
         AvisarArticuloAusente(r.articulo);
@@ -397,7 +399,7 @@ void fVentas::bFactura_Click()
         MsgBox(QStringLiteral("Presione el comando 'Aplicar' para continuar"), MsgStyle::Exclamation);
         return;
     }
-    Llamar(abrirVistaFactura, BoxText(txt[0]));
+    Llamar(abrirVistaFactura, BoxText(txt[enc::Numero]));
 }
 
 void fVentas::bRecibo_Click()
@@ -406,5 +408,5 @@ void fVentas::bRecibo_Click()
         MsgBox(QStringLiteral("Presione el comando 'Aplicar' para continuar"), MsgStyle::Exclamation);
         return;
     }
-    Llamar(abrirVistaRecibo, BoxText(txt[0]));
+    Llamar(abrirVistaRecibo, BoxText(txt[enc::Numero]));
 }

@@ -1,8 +1,9 @@
 // The sales invoice window.
 //
 // Controls by objectName: header boxes "txt0".."txt15" (box i is column i
-// of Ventas; txt10, the notes, is multi-line), the payment-type combo "cb3",
-// "ComboNcf", "Label25", "tNombre_cli", "tTelefono_cli",
+// of Ventas, enc::Columna; txt10, the notes, is multi-line), the
+// payment-type combo "cb3", "ComboNcf", "Label25", "tNombre_cli",
+// "tTelefono_cli",
 // "bAbrirBuscarClientes", "bAbirCalendario", "Calendario", "Frame1",
 // "Frame2", "lEmpresaSeleccionada", "lUsuarioOperador"; the line entry
 // "fraArticulo", combo boxes "txtDetalle1".."txtDetalle6",
@@ -64,6 +65,6 @@ private:
     using Resultado = ResultadoAplicar::Estado;
     ResultadoAplicar GuardarVenta(double saldo, const QString& marca);
     qint16 IdNcfElegido() const;
-    // A range is chosen and box 15 ends in its eight-digit sequence.
+    // A range is chosen and the NCF box ends in its eight-digit sequence.
     bool NcfDeRango() const;
 };
