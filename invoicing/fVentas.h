@@ -12,28 +12,21 @@
 // "optModoManual", "optModoPOS", the list "lvwFactura"; the buttons
 // "bFactura", "bRecibo", "bAnular", "bAceptar", "bCancelar", "bAplicar".
 //
-// The window keeps its own mode and line entry and mirrors them in
-// gModoFormulario and gModoDetalle/gLineaFactura for the windows that read
-// them. Everything but the widgets' own reactions is callable without
+// The form is Ui_fVentas (ui_fVentas.h). The window keeps its own mode
+// and line entry and mirrors them in gModoFormulario and
+// gModoDetalle/gLineaFactura for the windows that read them. Everything but the widgets' own reactions is callable without
 // showing the window. A new invoice's number loads the NCF types with
 // "Manual" chosen.
 #pragma once
 
 #include "fFacturaBase.h"
 #include "mEnganches.h"
+#include "ui_fVentas.h"
 
-class fVentas : public fFacturaBase {
+class fVentas : public fFacturaBase, public Ui_fVentas {
     Q_OBJECT
 public:
     fVentas();
-
-    QComboBox* ComboNcf = nullptr;
-    QLabel* Label25 = nullptr;
-    QLineEdit* tNombre_cli = nullptr;
-    QLineEdit* tTelefono_cli = nullptr;
-    QPushButton* bAbrirBuscarClientes = nullptr;
-    QPushButton* bFactura = nullptr;
-    QPushButton* bRecibo = nullptr;
 
     // The reports hook in here the invoice and receipt previews (with the
     // invoice number; unset, their buttons do nothing).
