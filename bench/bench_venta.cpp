@@ -83,7 +83,7 @@ std::unique_ptr<fVentas> venta()
         AgregarLineaALista(w->lvwFactura, l);
     }
     w->CalcularTotales();
-    SetBoxText(w->txt[7], "1000");  // leaves a balance: the payment row too
+    SetBoxText(w->txt[enc::Abono], "1000");  // leaves a balance: the payment row too
     return w;
 }
 

@@ -2,9 +2,9 @@
 // lines at unit cost; applying it brings the stock in and revalues the cost.
 //
 // Controls by objectName: header boxes "txt0".."txt15" (box i is column i
-// of Compras; txt10, the notes, is multi-line; txt15 is the supplier's NCF,
-// enabled only while "Check1" is set), the payment-type combo "cb3",
-// "Check1", "tNombre_prov", "tTelefono_prov", "bAbrirBuscarProveedores",
+// of Compras, enc::Columna; txt10, the notes, is multi-line; txt15 is the
+// supplier's NCF, enabled only while "Check1" is set), the payment-type
+// combo "cb3", "Check1", "tNombre_prov", "tTelefono_prov", "bAbrirBuscarProveedores",
 // "bAbirCalendario", "Calendario", "Frame1", "Frame2",
 // "lEmpresaSeleccionada", "lUsuarioOperador"; the line entry "fraArticulo",
 // combo boxes "txtDetalle1".."txtDetalle6", "tDescripcion_art",
@@ -13,25 +13,19 @@
 // "optModoPOS", the list "lvwFactura"; the buttons "bAnular", "bAceptar",
 // "bCancelar", "bAplicar".
 //
-// The window keeps its own mode and line entry and mirrors them in
-// gModoCompras and gModoDetalle/gLineaFactura for the windows that read
-// them. Everything but the widgets' own reactions is callable without
+// The form is Ui_fCompras (ui_fCompras.h). The window keeps its own mode
+// and line entry and mirrors them in gModoCompras and
+// gModoDetalle/gLineaFactura for the windows that read them. Everything but the widgets' own reactions is callable without
 // showing the window.
 #pragma once
 
 #include "fFacturaBase.h"
+#include "ui_fCompras.h"
 
-class QCheckBox;
-
-class fCompras : public fFacturaBase {
+class fCompras : public fFacturaBase, public Ui_fCompras {
     Q_OBJECT
 public:
     fCompras();
-
-    QCheckBox* Check1 = nullptr;
-    QLineEdit* tNombre_prov = nullptr;
-    QLineEdit* tTelefono_prov = nullptr;
-    QPushButton* bAbrirBuscarProveedores = nullptr;
 
     // Header.
     void txt_Change(int index) override;

@@ -1,7 +1,7 @@
 // The receivables and payables windows: the parties with unpaid invoices,
 // the chosen party's unpaid invoices, the chosen invoice's payments, and
 // adding and taking back payments. fFact_xCobrar and fFact_xPagar are twins
-// that differ in their Diseno.
+// that differ in their Diseno. The form is Ui_fCuentaBase (ui_fCuentaBase.h).
 //
 // Controls by objectName: "fraTitulo", "lbl0".."lbl5" (lbl(i)), the code box
 // ("tCodigo_cli" / "tCodigo_prov"), the parties list ("lvwClientes" /
@@ -12,51 +12,27 @@
 
 #include "mAbonos.h"
 #include "mUnidad.h"
+#include "ui_fCuentaBase.h"
 
 #include <QWidget>
 
-class ListView;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class fCuentaBase : public QWidget {
+class fCuentaBase : public QWidget, public Ui_fCuentaBase {
     Q_OBJECT
 public:
-    struct Diseno {
-        QString nombre, caption;
-        int altoTw = 0;                 // client area height
+    // The form's names and captions, and what the window reads and says.
+    struct Diseno : FormaCuenta {
         QString marco;                  // frame caption, before the company name
-        QString codigo, etiquetaCodigo; // code box name and its label
-        QString lista;                  // parties list name
         bool proveedores = false;       // which filler lists the parties
         QString sqlPendientes;          // parties, up to the company code
         QString sqlBuscar;              // party look-up, up to the quoted code
         QString sqlFacturas;            // up to "WHERE codigo_x = "
         QString sqlAbonos;              // up to " Where codigo_fac = "
         QString sqlSaldo;               // up to the invoice number
-        QString columnaFecha;           // header of the invoices' date column
-        QString etiquetaFecha;          // label of txt(4)
         QString sinTercero;             // first check's message
         QString formulario;             // window name in error messages
         bool cerrarCancela = false;     // Esc presses "Cerrar"
         TablasCuenta tablas;
     };
-
-    QGroupBox* fraTitulo = nullptr;
-    QLabel* lbl[6] = {};
-    QLineEdit* tCodigo = nullptr;      // tCodigo_cli / tCodigo_prov
-    ListView* lvwTerceros = nullptr;   // lvwClientes / lvwProveedores
-    ListView* lvwFacturas = nullptr;
-    ListView* lvwAbonos = nullptr;
-    QLineEdit* txt[5] = {};            // txt[1] stays null
-    QLineEdit* txtFecha_vencimiento = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lcodigo_fac = nullptr;
-    QPushButton* bAdicionarAbono = nullptr;
-    QPushButton* bEliminarAbono = nullptr;
-    QPushButton* bCerrar = nullptr;
 
     void cargarPendientes();
     void cargarFacturas();

@@ -1,12 +1,11 @@
 #include "fFacturaBase.h"
 
-#include "ListView.h"
-#include "Twips.h"
-#include "MonthView.h"
+#include "Dinero.h"
 #include "KeyFilter.h"
+#include "ListView.h"
+#include "MonthView.h"
 #include "mCatalogos.h"
 #include "mDestinoBusqueda.h"
-#include "Dinero.h"
 #include "mDisplay.h"
 #include "mFuncionesCajas.h"
 #include "mFunciones_listas.h"
@@ -29,28 +28,6 @@
 using namespace factura;
 
 namespace factura {
-
-QLabel* Etiqueta(QWidget* padre, const QString& texto, int left, int top, bool negrita)
-{
-    auto* l = new QLabel(texto, padre);
-    if (negrita) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    l->adjustSize();
-    l->move(Tw(left), Tw(top) + 2);
-    return l;
-}
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int left, int top, int width, int height)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    ColocarTw(b, left, top, width, height);
-    return b;
-}
 
 void Bloquear(QWidget* box, bool bloqueado) { BloquearCaja(box, bloqueado); }
 
@@ -76,199 +53,25 @@ QString DelMaximo()
 
 }  // namespace
 
-fFacturaBase::fFacturaBase(DatosFactura datos) : datos_(std::move(datos)) {}
+fFacturaBase::fFacturaBase(DatosFactura datos) : datos_(std::move(datos))
+{
+    setObjectName(datos_.formulario);
+    setWindowTitle(datos_.caption);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
 
 fFacturaBase::~fFacturaBase() { FormUnload(); }
 
-// ---- building ----
-
-QLineEdit* fFacturaBase::CrearFranja(const PosFranja& p)
-{
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    ColocarTw(Frame2, 60, 0, p.ancho, 420);
-    Etiqueta(Frame2, QStringLiteral("Empresa :"), 120, 60, true);
-    lEmpresaSeleccionada = new QLabel(QStringLiteral("nombreempresa"), Frame2);
-    lEmpresaSeleccionada->setObjectName(QStringLiteral("lEmpresaSeleccionada"));
-    ColocarTw(lEmpresaSeleccionada, p.empresa, 60, p.anchoEmpresa, 300);
-    Etiqueta(Frame2, QStringLiteral("Usuario :"), 4800, 60, true);
-    auto* usuario = new QLineEdit(Frame2);
-    ColocarTw(usuario, p.usuario, 45, p.anchoUsuario, 300);
-    txt[14] = usuario;
-    lUsuarioOperador = new QLabel(QStringLiteral("usuarioactual"), Frame2);
-    lUsuarioOperador->setObjectName(QStringLiteral("lUsuarioOperador"));
-    ColocarTw(lUsuarioOperador, p.operador, 60, p.anchoOperador, 300);
-    return usuario;
-}
-
-QLineEdit* fFacturaBase::Caja(int i, int left, int top, int width)
-{
-    auto* e = new QLineEdit(Frame1);
-    ColocarTw(e, left, top, width, 315);
-    txt[i] = e;
-    return e;
-}
-
-QLineEdit* fFacturaBase::CrearEstado()
-{
-    auto* estado = Caja(11, 120, 220, 2700);
-    QFont fe = estado->font();
-    fe.setBold(true);
-    fe.setPointSize(fe.pointSize() + 4);
-    estado->setFont(fe);
-    QPalette p = estado->palette();
-    p.setColor(QPalette::Text, Qt::red);
-    estado->setPalette(p);
-    estado->setAlignment(Qt::AlignCenter);
-    ColocarTw(estado, 120, 220, 2700, 400);
-    estado->setText(QStringLiteral("Nuevo"));
-    return estado;
-}
-
-// The payment type: its combo and, beside it, box 3 that holds it.
-void fFacturaBase::CrearTipo(const QString& etiqueta, int leftEtiqueta, int leftCombo, int widthCombo, int leftForma, int widthForma)
-{
-    QWidget* f = Frame1;
-    // Box 3 shows its longest type whole: it grows to the left, into the
-    // combo, when the font needs it.
-    const int necesita = PixelsToTwipsX(QFontMetrics(f->font()).horizontalAdvance(QStringLiteral("CONTADO")) + 14);
-    if (widthForma < necesita) {
-        leftForma -= necesita - widthForma;
-        widthForma = necesita;
-        widthCombo = qMin(widthCombo, leftForma - 30 - leftCombo);
-    }
-    Etiqueta(f, etiqueta, leftEtiqueta, 1140);
-    cb3 = new QComboBox(f);
-    cb3->setObjectName(QStringLiteral("cb3"));
-    cb3->setEditable(true);
-    cb3->addItems({QStringLiteral("CONTADO"), QStringLiteral("CREDITO"), QStringLiteral("CHEQUE"), QStringLiteral("OTROS")});
-    cb3->setCurrentIndex(0);
-    ColocarTw(cb3, leftCombo, 1125, widthCombo, 330);
-    auto* forma = Caja(3, leftForma, 1140, widthForma);
-    forma->setText(QStringLiteral("CONTADO"));
-}
-
-void fFacturaBase::CrearTotales(const PosTotales& p)
-{
-    QWidget* f = Frame1;
-    Etiqueta(f, QStringLiteral("Notas :"), 120, 5160);
-    auto* notas = new QPlainTextEdit(f);
-    notas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ColocarTw(notas, 120, p.notasTop, p.notasAncho, p.notasAlto);
-    txt[10] = notas;
-    Etiqueta(f, QStringLiteral("Valor Neto $:"), p.etiqueta1, 5160);
-    Caja(4, p.caja1, 5160, p.ancho1)->setReadOnly(true);
-    Etiqueta(f, QStringLiteral("Impuesto Total $:"), p.etiqueta1, p.fila2);
-    Caja(5, p.caja1, p.fila2, p.ancho1)->setReadOnly(true);
-    Etiqueta(f, QStringLiteral("Descuento $:"), p.etiqueta1, p.fila3);
-    Caja(6, p.caja1, p.fila3, p.ancho1);
-    Etiqueta(f, QStringLiteral("Abono $:"), p.etiqueta2, 5160);
-    Caja(7, p.caja2, 5160, p.ancho2);
-    Etiqueta(f, QStringLiteral("Saldo $:"), p.etiqueta2, p.fila2);
-    Caja(8, p.caja2, p.fila2, p.ancho2)->setReadOnly(true);
-    Etiqueta(f, QStringLiteral("Total $:"), p.etiqueta2, p.etiquetaTotal, true);
-    auto* total = Caja(9, p.caja2, p.totalTop, p.ancho2);
-    total->setReadOnly(true);
-    QFont ft = total->font();
-    ft.setBold(true);
-    ft.setPointSize(ft.pointSize() + 3);
-    total->setFont(ft);
-    ColocarTw(total, p.caja2, p.totalTop, p.ancho2, p.totalAlto);
-    for (int i : {4, 5, 6, 7, 8, 9})
-        static_cast<QLineEdit*>(txt[i])->setAlignment(Qt::AlignRight);
-}
-
-void fFacturaBase::CrearBotonesPie(int top, int height)
-{
-    QWidget* f = Frame1;
-    bAnular = Boton(f, "bAnular", QStringLiteral("Anular"), 3900, top, 1150, height);
-    bAnular->hide();
-    bAceptar = Boton(f, "bAceptar", QStringLiteral("Aceptar"), 5200, top, 1150, height);
-    bCancelar = Boton(f, "bCancelar", QStringLiteral("Cancelar"), 6450, top, 1150, height);
-    bAplicar = Boton(f, "bAplicar", QStringLiteral("Aplicar"), 7750, top, 1150, height);
-}
-
-QComboBox* fFacturaBase::CrearDetalle(int i, int left, int top, int width)
-{
-    auto* c = new QComboBox(fraArticulo);
-    c->setObjectName(QStringLiteral("txtDetalle%1").arg(i));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    ColocarTw(c, left, top, width, 330);
-    txtDetalle[i] = c;
-    return c;
-}
-
-void fFacturaBase::CrearBuscarArticulo(int left, int top, int leftDescripcion, int widthDescripcion)
-{
-    bAbrirAdmArt = Boton(fraArticulo, "bAbrirAdmArt", QStringLiteral("..."), left, top - 5, 330);
-    bAbrirAdmArt->setToolTip(QStringLiteral("Buscar Artículo"));
-    tDescripcion_art = new QLineEdit(fraArticulo);
-    tDescripcion_art->setObjectName(QStringLiteral("tDescripcion_art"));
-    ColocarTw(tDescripcion_art, leftDescripcion, top, widthDescripcion, 330);
-}
-
-void fFacturaBase::CrearImagenYModos(const QRect& imagen, const QRect& manual, const QRect& automatico)
-{
-    QWidget* d = fraArticulo;
-    ImgArticulo = new QLabel(d);
-    ImgArticulo->setObjectName(QStringLiteral("ImgArticulo"));
-    ImgArticulo->setFrameShape(QFrame::StyledPanel);
-    ImgArticulo->setScaledContents(true);
-    ColocarTw(ImgArticulo, imagen.x(), imagen.y(), imagen.width(), imagen.height());
-    optModoManual = new QRadioButton(QStringLiteral("Ingreso Modo Manual"), d);
-    optModoManual->setObjectName(QStringLiteral("optModoManual"));
-    optModoManual->setToolTip(QStringLiteral("Modalidad de Ingreso de Artículos"));
-    optModoManual->setChecked(true);
-    ColocarTw(optModoManual, manual.x(), manual.y(), manual.width(), manual.height());
-    optModoPOS = new QRadioButton(QStringLiteral("Ingreso Modo Auto"), d);
-    optModoPOS->setObjectName(QStringLiteral("optModoPOS"));
-    ColocarTw(optModoPOS, automatico.x(), automatico.y(), automatico.width(), automatico.height());
-}
-
-void fFacturaBase::CrearBotonesDetalle(int top)
-{
-    QWidget* d = fraArticulo;
-    bAdicionarArticulo = Boton(d, "bAdicionarArticulo", QStringLiteral("A&dicionar"), 120, top, 1200);
-    bActualizarArticulo = Boton(d, "bActualizarArticulo", QStringLiteral("&Actualizar"), 1380, top, 1200);
-    bOmitir = Boton(d, "bOmitir", QStringLiteral("&Omitir"), 2640, top, 1200);
-    bEditarArticulo = Boton(d, "bEditarArticulo", QStringLiteral("&Editar"), 3900, top, 1200);
-    bEliminarArticulo = Boton(d, "bEliminarArticulo", QStringLiteral("E&liminar"), 5160, top, 1200);
-    bActualizarArticulo->setEnabled(false);
-    bOmitir->setEnabled(false);
-    bEditarArticulo->setEnabled(false);
-    bEliminarArticulo->setEnabled(false);
-}
-
-void fFacturaBase::CrearLista(int left, int top, int width, int height)
-{
-    lvwFactura = new ListView(fraArticulo);
-    lvwFactura->setObjectName(QStringLiteral("lvwFactura"));
-    lvwFactura->setColumns({QStringLiteral("Cód. Artículo"), QStringLiteral("Descripción"), QStringLiteral("Cantidad"),
-                            QStringLiteral("Valor Unitario"), QStringLiteral("Impuesto %"), QStringLiteral("SubTotal"),
-                            QStringLiteral("Precio Compra")},
-                           {1120, 3000, 850, 1440, 1050, 1440, 1000});
-    ColocarTw(lvwFactura, left, top, width, height);
-}
-
-void fFacturaBase::CrearCalendario()
-{
-    Calendario = new MonthView(this);
-    Calendario->setObjectName(QStringLiteral("Calendario"));
-    Calendario->hide();
-    Calendario->move(Tw(2000), Tw(2000));
-    Calendario->resize(Calendario->sizeHint());
-}
+// ---- wiring ----
 
 void fFacturaBase::ConectarComun()
 {
-    for (int i = 0; i < 16; ++i) {
-        txt[i]->setObjectName(QStringLiteral("txt%1").arg(i));
+    for (int i = 0; i < enc::Columnas; ++i) {
         if (auto* e = qobject_cast<QLineEdit*>(txt[i]))
             connect(e, &QLineEdit::textChanged, this, [this, i] { txt_Change(i); });
         else if (auto* p = qobject_cast<QPlainTextEdit*>(txt[i]))
             connect(p, &QPlainTextEdit::textChanged, this, [this, i] { txt_Change(i); });
-        if (i == 6 || i == 7)
+        if (i == enc::Descuento || i == enc::Abono)
             InstallKeyFilter(txt[i], TeclaDinero);
         else
             FiltrarTeclasTexto(txt[i]);
@@ -277,17 +80,17 @@ void fFacturaBase::ConectarComun()
     AjustarCajas(txt, datos_.tabla);
     // What the program fills in is not typed over: a user code typed here
     // would only fail in the store once the cash was taken.
-    for (int i : {3, 4, 5, 8, 9, 11, 13, 14})
+    for (int i : {enc::FormaPago, enc::ValorNeto, enc::ImpuestoTotal, enc::Saldo, enc::Total, enc::Estado, enc::Empresa, enc::Usuario})
         Bloquear(txt[i], true);
     connect(cb3, &QComboBox::activated, this, [this] { cb3_Click(); });
     connect(bAbirCalendario, &QPushButton::clicked, this, [this] {
-        const QDate d = ParseDate(BoxText(txt[12]));
+        const QDate d = ParseDate(BoxText(txt[enc::Vencimiento]));
         Calendario->setValue(d.isValid() ? d : QDate::currentDate());
         Calendario->show();
         Calendario->raise();
     });
     connect(Calendario, &MonthView::dateClick, this, [this](const QDate& d) {
-        SetBoxText(txt[12], FormatDate(d));
+        SetBoxText(txt[enc::Vencimiento], FormatDate(d));
         Calendario->hide();
     });
 
@@ -317,8 +120,8 @@ void fFacturaBase::RegistrarDestino(FacturaDestino f, std::function<bool()> enCa
     destino.ventana = this;
     destino.enCaptura = std::move(enCaptura);
     destino.ponerTercero = [this](const QString& c) {
-        SetBoxText(txt[1], c);
-        txt[1]->setFocus();
+        SetBoxText(txt[enc::Tercero], c);
+        txt[enc::Tercero]->setFocus();
     };
     destino.ponerArticulo = [this](const QString& c) {
         txtDetalle[1]->setEditText(c);
@@ -358,7 +161,7 @@ bool fFacturaBase::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusOut) {
         if (o == txtDetalle[1]) {
             txtDetalle1_LostFocus();
-        } else if (o == txt[2]) {
+        } else if (o == txt[enc::Fecha]) {
             Calendario->hide();
             ValidarFecha();
         } else if (txt.contains(static_cast<QWidget*>(o))) {
@@ -385,12 +188,12 @@ void fFacturaBase::AbrirNueva()
     numero_.clear();
     PrepararNueva();
     const QString hoy = FormatDate(QDate::currentDate());
-    SetBoxText(txt[2], hoy);
-    SetBoxText(txt[12], hoy);
-    SetBoxText(txt[13], gCodigoEmp);
-    SetBoxText(txt[14], gCodigoUsu);
-    SetBoxText(txt[0], NumText(ObtenerConsecutivo(datos_.consecutivo)));
-    txt[1]->setFocus();
+    SetBoxText(txt[enc::Fecha], hoy);
+    SetBoxText(txt[enc::Vencimiento], hoy);
+    SetBoxText(txt[enc::Empresa], gCodigoEmp);
+    SetBoxText(txt[enc::Usuario], gCodigoUsu);
+    SetBoxText(txt[enc::Numero], NumText(ObtenerConsecutivo(datos_.consecutivo)));
+    txt[enc::Tercero]->setFocus();
 }
 
 void fFacturaBase::MostrarFactura(const QString& numero)
@@ -409,11 +212,11 @@ void fFacturaBase::MostrarFactura(const QString& numero)
     if (AbrirRecordset(gSQL) && gRecordset->RecordCount() > 0) {
         // The boxes' change handlers replace gRecordset.
         QStringList valores;
-        for (gIndice = 0; gIndice <= 15; ++gIndice)
+        for (gIndice = 0; gIndice < int(enc::Columnas); ++gIndice)
             valores << gRecordset->Fields(int(gIndice)).Text();
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < enc::Columnas; ++i)
             SetBoxText(txt[i], valores[i]);
-        numero_ = valores[0];
+        numero_ = valores[enc::Numero];
     }
     setModo(3);
     fraArticulo->setEnabled(false);
@@ -421,7 +224,7 @@ void fFacturaBase::MostrarFactura(const QString& numero)
     bAceptar->setEnabled(false);
     bCancelar->setText(QStringLiteral("Cerrar"));
     bAplicar->setEnabled(false);
-    if (BoxText(txt[11]) == QLatin1String("Anulada") || numero_.isEmpty())
+    if (BoxText(txt[enc::Estado]) == QLatin1String("Anulada") || numero_.isEmpty())
         bAnular->setEnabled(false);
     BloquearEncabezado();
     CargarDetalleFactura(lvwFactura,
@@ -432,8 +235,8 @@ void fFacturaBase::MostrarFactura(const QString& numero)
 
 void fFacturaBase::BloquearEncabezado()
 {
-    for (int i = 0; i < 16; ++i)
-        Bloquear(txt[i], i != 10);
+    for (int i = 0; i < enc::Columnas; ++i)
+        Bloquear(txt[i], i != enc::Notas);
     cb3->setEnabled(false);
     BloquearPropios();
     bAbirCalendario->setEnabled(false);
@@ -445,31 +248,32 @@ void fFacturaBase::BloquearEncabezado()
 void fFacturaBase::txt_Change(int index)
 {
     switch (index) {
-    case 3:
-        cb3->setEditText(BoxText(txt[3]));
+    case enc::FormaPago:
+        cb3->setEditText(BoxText(txt[enc::FormaPago]));
         break;
-    case 6: {
-        const CajasSaldo c = SeguirDescuento(BoxText(txt[4]), BoxText(txt[5]), BoxText(txt[6]), BoxText(txt[7]));
-        SetBoxText(txt[9], c.total);
-        SetBoxText(txt[8], c.saldo);
+    case enc::Descuento: {
+        const CajasSaldo c = SeguirDescuento(BoxText(txt[enc::ValorNeto]), BoxText(txt[enc::ImpuestoTotal]),
+                                             BoxText(txt[enc::Descuento]), BoxText(txt[enc::Abono]));
+        SetBoxText(txt[enc::Total], c.total);
+        SetBoxText(txt[enc::Saldo], c.saldo);
         break;
     }
-    case 7:
-        SetBoxText(txt[8], SeguirAbono(BoxText(txt[9]), BoxText(txt[7])));
+    case enc::Abono:
+        SetBoxText(txt[enc::Saldo], SeguirAbono(BoxText(txt[enc::Total]), BoxText(txt[enc::Abono])));
         break;
-    case 11:
-        if (BoxText(txt[11]) == QLatin1String("Anulada")) {
+    case enc::Estado:
+        if (BoxText(txt[enc::Estado]) == QLatin1String("Anulada")) {
             bAnular->setEnabled(false);
             bAceptar->setEnabled(false);
         }
         break;
-    case 13:
+    case enc::Empresa:
         gSQL = QStringLiteral("Select nombre_emp From empresas Where codigo_emp = ") + gCodigoEmp;
         if (AbrirRecordset(gSQL) && gRecordset->RecordCount() > 0)
             lEmpresaSeleccionada->setText(gRecordset->Fields(QStringLiteral("nombre_emp")).Text());
         break;
-    case 14:
-        gSQL = QStringLiteral("Select nombre_usu From usuarios Where codigo_usu = ") + SqlStr(BoxText(txt[14]));
+    case enc::Usuario:
+        gSQL = QStringLiteral("Select nombre_usu From usuarios Where codigo_usu = ") + SqlStr(BoxText(txt[enc::Usuario]));
         if (AbrirRecordset(gSQL) && gRecordset->RecordCount() > 0)
             lUsuarioOperador->setText(gRecordset->Fields(QStringLiteral("nombre_usu")).Text());
         break;
@@ -478,18 +282,18 @@ void fFacturaBase::txt_Change(int index)
     }
 }
 
-void fFacturaBase::cb3_Click() { SetBoxText(txt[3], cb3->currentText()); }
+void fFacturaBase::cb3_Click() { SetBoxText(txt[enc::FormaPago], cb3->currentText()); }
 
 void fFacturaBase::ValidarFecha()
 {
     if (validandoFecha_)
         return;
-    if (ParseDate(BoxText(txt[2])).isValid())
+    if (ParseDate(BoxText(txt[enc::Fecha])).isValid())
         return;
     validandoFecha_ = true;
     MsgBox(QStringLiteral("Ingrese una fecha válida"), MsgStyle::Exclamation);
-    txt[2]->setFocus();
-    SetBoxText(txt[2], FormatDate(QDate::currentDate()));
+    txt[enc::Fecha]->setFocus();
+    SetBoxText(txt[enc::Fecha], FormatDate(QDate::currentDate()));
     validandoFecha_ = false;
 }
 
@@ -498,18 +302,18 @@ void fFacturaBase::CalcularTotales()
     LimpiarCamposDetalle();
     const CajasTotales c = MostrarTotales(LineasDeLista(lvwFactura));
     if (lvwFactura->count() > 0) {
-        SetBoxText(txt[4], c.neto);
-        SetBoxText(txt[5], c.impuesto);
+        SetBoxText(txt[enc::ValorNeto], c.neto);
+        SetBoxText(txt[enc::ImpuestoTotal], c.impuesto);
     }
-    SetBoxText(txt[6], c.descuento);
-    SetBoxText(txt[7], c.abono);
-    SetBoxText(txt[8], c.saldo);
-    SetBoxText(txt[9], c.total);
+    SetBoxText(txt[enc::Descuento], c.descuento);
+    SetBoxText(txt[enc::Abono], c.abono);
+    SetBoxText(txt[enc::Saldo], c.saldo);
+    SetBoxText(txt[enc::Total], c.total);
 }
 
 bool fFacturaBase::FacturaYaRegistrada()
 {
-    const QString numero = BoxText(txt[0]).trimmed();
+    const QString numero = BoxText(txt[enc::Numero]).trimmed();
     // The number goes into statements as it stands: only a whole number may.
     if (!EsEntero(numero)) {
         MsgBox(QStringLiteral("Verifique el Código de la factura"));
@@ -523,7 +327,7 @@ bool fFacturaBase::FacturaYaRegistrada()
         txtDetalle[1]->setFocus();
         return false;
     }
-    if (MsgBox(QStringLiteral("El número de factura ") + BoxText(txt[0])
+    if (MsgBox(QStringLiteral("El número de factura ") + BoxText(txt[enc::Numero])
                    + QStringLiteral("  ya esta registrado en el inventario, Desea intentar el siguiente número disponible?"),
                MsgStyle::ExclamationQuestion, datos_.caption)
         == MsgResult::Yes) {
@@ -534,12 +338,12 @@ bool fFacturaBase::FacturaYaRegistrada()
     return false;
 }
 
-void fFacturaBase::PasarAlNumero(const QString& numero) { SetBoxText(txt[0], numero); }
+void fFacturaBase::PasarAlNumero(const QString& numero) { SetBoxText(txt[enc::Numero], numero); }
 
 bool fFacturaBase::ValidarDatosRequeridos()
 {
-    if (!BoxText(txt[0]).isEmpty() && !NombreTercero()->text().isEmpty() && !BoxText(txt[2]).isEmpty()
-        && !BoxText(txt[3]).isEmpty())
+    if (!BoxText(txt[enc::Numero]).isEmpty() && !NombreTercero()->text().isEmpty() && !BoxText(txt[enc::Fecha]).isEmpty()
+        && !BoxText(txt[enc::FormaPago]).isEmpty())
         return true;
     MsgBox(QStringLiteral("Ingrese los datos requeridos marcados con asterisco (*)"), MsgStyle::Exclamation);
     return false;
@@ -618,7 +422,7 @@ void fFacturaBase::LimpiarCamposDetalle()
         txtDetalle[i]->setEditText(QString());
     }
     ImgArticulo->clear();
-    for (int i = 4; i <= 9; ++i)
+    for (int i = enc::ValorNeto; i <= enc::Total; ++i)
         SetBoxText(txt[i], QString());
     tDescripcion_art->clear();
 }
@@ -799,7 +603,7 @@ void fFacturaBase::txtDetalle1_LostFocus()
 
 bool fFacturaBase::Detener()
 {
-    SetBoxText(txt[11], QStringLiteral("Nuevo"));
+    SetBoxText(txt[enc::Estado], QStringLiteral("Nuevo"));
     return false;
 }
 
@@ -810,7 +614,8 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
         MsgBox(aviso->texto, aviso->estilo);
         return false;
     }
-    const CuentaAplicar c = CalcularAplicar(BoxText(txt[4]), BoxText(txt[5]), BoxText(txt[6]), BoxText(txt[7]));
+    const CuentaAplicar c = CalcularAplicar(BoxText(txt[enc::ValorNeto]), BoxText(txt[enc::ImpuestoTotal]),
+                                            BoxText(txt[enc::Descuento]), BoxText(txt[enc::Abono]));
     if (c.falla == CuentaAplicar::Falla::Maximo) {
         MsgBox(QStringLiteral("El total de la factura pasa ") + DelMaximo()
                    + QStringLiteral("Registre los artículos en varias facturas."),
@@ -829,12 +634,12 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
         MsgBox(QStringLiteral("El saldo no puede dar resultados negativos"), MsgStyle::Exclamation);
         return false;
     }
-    if (!BoxText(txt[4]).isEmpty())
-        SetBoxText(txt[4], NumText(c.neto));
-    if (!BoxText(txt[5]).isEmpty())
-        SetBoxText(txt[5], NumText(c.impuesto));
-    SetBoxText(txt[9], NumText(c.total));
-    SetBoxText(txt[8], NumText(c.saldo));
+    if (!BoxText(txt[enc::ValorNeto]).isEmpty())
+        SetBoxText(txt[enc::ValorNeto], NumText(c.neto));
+    if (!BoxText(txt[enc::ImpuestoTotal]).isEmpty())
+        SetBoxText(txt[enc::ImpuestoTotal], NumText(c.impuesto));
+    SetBoxText(txt[enc::Total], NumText(c.total));
+    SetBoxText(txt[enc::Saldo], NumText(c.saldo));
 
     // What the store would refuse is refused now, before any question.
     const RevisionAplicar rv = RevisarAplicar(LeerFactura(), datos_.terceros, datos_.codigoTercero);
@@ -854,7 +659,7 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
         MsgBox(QStringLiteral("El ") + datos_.nombreTercero + QStringLiteral(" ") + rv.tercero
                    + QStringLiteral(" no está registrado; elíjalo de la lista de búsqueda"),
                MsgStyle::Exclamation);
-        txt[1]->setFocus();
+        txt[enc::Tercero]->setFocus();
         return false;
     case RevisionAplicar::Falla::UsuarioAusente:
         MsgBox(QStringLiteral("El usuario ") + rv.usuario + QStringLiteral(" no está registrado en la empresa ") + gCodigoEmp,
@@ -867,15 +672,15 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
     if (!AdmiteAplicar())
         return false;
 
-    SetBoxText(txt[11], c.estado());
+    SetBoxText(txt[enc::Estado], c.estado());
     if (saldo != 0) {
-        if (MsgBox(QStringLiteral("Es correcto el abono a la factura por $ ") + BoxText(txt[7]) + QStringLiteral(" ?"),
+        if (MsgBox(QStringLiteral("Es correcto el abono a la factura por $ ") + BoxText(txt[enc::Abono]) + QStringLiteral(" ?"),
                    MsgStyle::Question)
             == MsgResult::No)
             return false;  // the state box keeps what the balance made it
     }
     if (FacturaYaRegistrada()) {
-        txt[0]->setFocus();
+        txt[enc::Numero]->setFocus();
         return Detener();
     }
     return true;
@@ -883,7 +688,7 @@ bool fFacturaBase::PrepararAplicar(double& saldo)
 
 void fFacturaBase::AvisarArticuloAusente(const QString& codigo)
 {
-    SetBoxText(txt[11], QStringLiteral("Nuevo"));
+    SetBoxText(txt[enc::Estado], QStringLiteral("Nuevo"));
     MsgBox(QStringLiteral("El artículo ") + codigo
                + QStringLiteral(" ya no existe: otra estación de trabajo lo eliminó mientras se ingresaba esta factura, "
                                 "y la factura no se guardó. Elimine esa línea de la factura, o registre el artículo de "
@@ -896,14 +701,14 @@ QString fFacturaBase::NumeroLibre(const QString& numero) const { return ::Numero
 void fFacturaBase::MostrarGuardadoCon(const QString& numero, const QString& ncf)
 {
     QStringList cambios;
-    if (numero != BoxText(txt[0]).trimmed()) {
-        // Box 0's handler would choose "Manual" and empty the NCF shown.
-        const QSignalBlocker sin(txt[0]);
-        SetBoxText(txt[0], numero);
+    if (numero != BoxText(txt[enc::Numero]).trimmed()) {
+        // The number box's handler would choose "Manual" and empty the NCF shown.
+        const QSignalBlocker sin(txt[enc::Numero]);
+        SetBoxText(txt[enc::Numero], numero);
         cambios << QStringLiteral("el número ") + numero;
     }
-    if (ncf != BoxText(txt[15]).trimmed()) {
-        SetBoxText(txt[15], ncf);
+    if (ncf != BoxText(txt[enc::Ncf]).trimmed()) {
+        SetBoxText(txt[enc::Ncf], ncf);
         cambios << QStringLiteral("el NCF ") + ncf;
     }
     if (!cambios.isEmpty())
@@ -915,7 +720,7 @@ void fFacturaBase::MostrarGuardadoCon(const QString& numero, const QString& ncf)
 void fFacturaBase::MarcarAplicada()
 {
     nueva_ = false;
-    numero_ = BoxText(txt[0]).trimmed();
+    numero_ = BoxText(txt[enc::Numero]).trimmed();
     // Stored: the window now shows it, and no search dialog writes into it.
     setModo(3);
     bAceptar->setEnabled(false);
@@ -932,14 +737,14 @@ void fFacturaBase::MarcarAplicada()
 void fFacturaBase::MostrarAplicada(const QString& numero)
 {
     MostrarFactura(numero);
-    EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));
+    EnviarADisplay(TextoTotalDisplay(BoxText(txt[enc::Total])));
 }
 
 bool fFacturaBase::RetenerPendiente(Pendiente tipo, const QString& marca)
 {
     const bool aplicar = tipo == Pendiente::Aplicar;
     if (!pendiente_.Retener(marca, {aplicar ? QStringLiteral("la factura %1") : QStringLiteral("la anulación de la factura %1"),
-                                    aplicar ? BoxText(txt[0]).trimmed() : numero_, true,
+                                    aplicar ? BoxText(txt[enc::Numero]).trimmed() : numero_, true,
                                     aplicar ? QStringLiteral("Aplicar") : QStringLiteral("Anular")}))
         return false;
     tipoPendiente_ = tipo;
@@ -957,7 +762,7 @@ bool fFacturaBase::ResolverPendiente()
         MostrarAplicada(d.referencia);
     } else {
         setModo(0);
-        SetBoxText(txt[11], QStringLiteral("Anulada"));
+        SetBoxText(txt[enc::Estado], QStringLiteral("Anulada"));
     }
     return true;
 }
@@ -991,17 +796,16 @@ bool fFacturaBase::bAnular_Click()
     // Annulled here or at another workstation: no question to answer.
     gSQL = QStringLiteral("Select Estado from ") + datos_.tablaVista + QStringLiteral(" Where codigo_fac = ") + numero_
            + QStringLiteral(" and codigo_emp = ") + gCodigoEmp;
-    if (BoxText(txt[11]) == QLatin1String("Anulada")
-        || (AbrirRecordset(gSQL) && gRecordset->RecordCount() > 0
-            && gRecordset->Fields(0).Text() == QLatin1String("Anulada"))) {
+    if (BoxText(txt[enc::Estado]) == QLatin1String("Anulada")
+        || (AbrirRecordset(gSQL) && gRecordset->RecordCount() > 0 && gRecordset->Fields(0).Text() == QLatin1String("Anulada"))) {
         MsgBox(QStringLiteral("La factura ") + numero_ + datos_.yaAnulada, MsgStyle::Exclamation);
         setModo(0);
-        SetBoxText(txt[11], QStringLiteral("Anulada"));
+        SetBoxText(txt[enc::Estado], QStringLiteral("Anulada"));
         bAnular->setEnabled(false);
         return false;
     }
     if (MsgBox(QStringLiteral("Desea Digitar en el campo Notas alguna otra información?"), MsgStyle::Question) == MsgResult::Yes) {
-        txt[10]->setFocus();
+        txt[enc::Notas]->setFocus();
         return false;
     }
     if (MsgBox(datos_.confirmarAnular, MsgStyle::Question, datos_.caption) != MsgResult::Yes)
@@ -1011,7 +815,7 @@ bool fFacturaBase::bAnular_Click()
     const QString marca = NuevaMarca();
     const ResultadoAnular r =
         AnularFactura({datos_.tablaVista, datos_.detalles, datos_.stockAnular, datos_.conceptoAnular, datos_.origenAnular}, n,
-                      BoxText(txt[10]), marca);
+                      BoxText(txt[enc::Notas]), marca);
     if (!r.ok) {
         if (RetenerPendiente(Pendiente::Anular, marca))
             return false;
@@ -1027,7 +831,7 @@ bool fFacturaBase::bAnular_Click()
     if (r.yaAnulada)
         MsgBox(QStringLiteral("La factura ") + n + datos_.yaAnulada, MsgStyle::Exclamation);
     setModo(0);
-    SetBoxText(txt[11], QStringLiteral("Anulada"));
+    SetBoxText(txt[enc::Estado], QStringLiteral("Anulada"));
     return !r.yaAnulada;
 }
 

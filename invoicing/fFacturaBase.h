@@ -1,28 +1,19 @@
 // What the sales and purchase invoice windows have in common: the header
 // boxes and totals, the line entry and its list, opening, loading, the
 // checks before an apply, the annulment and the shutting of the window.
-// Each window builds its own widgets (their places differ), fills in a
-// DatosFactura with its tables, counters and messages, and supplies the
-// pieces that differ: the party and article look-ups, the stock check on a
-// line, and the storing of an apply.
+// Each window's form (ui_fVentas, ui_fCompras) creates its widgets where
+// that window has them; the window fills in a DatosFactura with its name,
+// caption, tables, counters and messages, and supplies the pieces that
+// differ: the party and article look-ups, the stock check on a line, and
+// the storing of an apply.
 #pragma once
 
-#include "boxes.h"
 #include "mSubRutinas_facturas.h"
 #include "mUnidad.h"
+#include "ui_fFacturaBase.h"
 
-#include <QRect>
 #include <QWidget>
 #include <functional>
-
-class ListView;
-class MonthView;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace ado {
 class Recordset;
@@ -32,8 +23,8 @@ enum class FacturaDestino;
 
 // The names and texts that tell one invoice window from the other.
 struct DatosFactura {
-    QString formulario;       // "fVentas", in the error messages
-    QString caption;
+    QString formulario;       // "fVentas": the window's name, in the error messages
+    QString caption;          // the window's title, the questions' too
     QString tabla;            // header table in the number check
     QString tablaVista;       // header table when loading and annulling
     QString terceros;         // party table joined when loading
@@ -52,38 +43,12 @@ struct DatosFactura {
     bool olvidarNuevaAlCerrar = false;
 };
 
-class fFacturaBase : public QWidget {
+// The shared controls are a virtual base: the window's own form derives
+// from them too, and the window holds them once.
+class fFacturaBase : public QWidget, public virtual Ui_fFacturaBase {
     Q_OBJECT
 public:
     ~fFacturaBase() override;
-
-    BoxArray txt;
-    QComboBox* cb3 = nullptr;
-    QPushButton* bAbirCalendario = nullptr;
-    MonthView* Calendario = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLabel* lEmpresaSeleccionada = nullptr;
-    QLabel* lUsuarioOperador = nullptr;
-
-    QGroupBox* fraArticulo = nullptr;
-    QComboBox* txtDetalle[7] = {};  // 1 to 6
-    QLineEdit* tDescripcion_art = nullptr;
-    QPushButton* bAbrirAdmArt = nullptr;
-    QLabel* ImgArticulo = nullptr;
-    QPushButton* bAdicionarArticulo = nullptr;
-    QPushButton* bActualizarArticulo = nullptr;
-    QPushButton* bOmitir = nullptr;
-    QPushButton* bEditarArticulo = nullptr;
-    QPushButton* bEliminarArticulo = nullptr;
-    QRadioButton* optModoManual = nullptr;
-    QRadioButton* optModoPOS = nullptr;
-    ListView* lvwFactura = nullptr;
-
-    QPushButton* bAnular = nullptr;
-    QPushButton* bAceptar = nullptr;
-    QPushButton* bCancelar = nullptr;
-    QPushButton* bAplicar = nullptr;
 
     // A new invoice: mode 2, today's dates, company, user and the next
     // number.
@@ -106,7 +71,7 @@ public:
     void CalcularTotales();
     bool FacturaYaRegistrada();
     bool ValidarDatosRequeridos();
-    // Payment number 1 of invoice numero, the amount of box 7.
+    // Payment number 1 of invoice numero, the amount paid with it.
     void RegistrarAbonoInicial(const QString& numero);
     // The boxes and the list as they stand.
     Factura LeerFactura() const;
@@ -139,42 +104,14 @@ public:
     void bCancelar_Click();
 
 protected:
+    // The window's name, caption and fixed frame, from datos.
     explicit fFacturaBase(DatosFactura datos);
 
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    // Building: the pieces laid out alike in both windows, in twips. Header
-    // boxes go into Frame1, line-entry boxes into fraArticulo.
-    //
-    // The company and user strip above the header; returns box 14, the
-    // user's code.
-    struct PosFranja {
-        int ancho, empresa, anchoEmpresa, usuario, anchoUsuario, operador, anchoOperador;
-    };
-    QLineEdit* CrearFranja(const PosFranja& p);
-    QLineEdit* Caja(int i, int left, int top, int width);
-    QLineEdit* CrearEstado();
-    void CrearTipo(const QString& etiqueta, int leftEtiqueta, int leftCombo, int widthCombo, int leftForma, int widthForma);
-    // Places of the notes and totals block; the first rows are at 5160.
-    struct PosTotales {
-        int notasTop, notasAncho, notasAlto;
-        int etiqueta1, caja1, ancho1;  // net, tax, discount
-        int etiqueta2, caja2, ancho2;  // paid, balance, total
-        int fila2, fila3, etiquetaTotal, totalTop, totalAlto;
-    };
-    void CrearTotales(const PosTotales& p);
-    void CrearBotonesPie(int top, int height);
-    QComboBox* CrearDetalle(int i, int left, int top, int width);
-    // The article search button and the description box beside box 1.
-    void CrearBuscarArticulo(int left, int top, int leftDescripcion, int widthDescripcion);
-    // The article's picture and the manual / automatic entry choice.
-    void CrearImagenYModos(const QRect& imagen, const QRect& manual, const QRect& automatico);
-    void CrearBotonesDetalle(int top);
-    void CrearLista(int left, int top, int width, int height);
-    void CrearCalendario();
-    // The wiring both windows share, once all the widgets exist; the party
-    // box and the search dialogs' hand-back land in txt[1].
+    // The wiring both windows share, once the form is set up; the search
+    // dialogs hand a party's code back into the party's header box.
     void ConectarComun();
     void RegistrarDestino(FacturaDestino f, std::function<bool()> enCaptura);
 
@@ -196,8 +133,8 @@ protected:
     virtual bool AdmiteAplicar() { return true; }
     // Further checks of a line before it is read; true to go on.
     virtual bool LineaAdmitida() { return true; }
-    // The number check moves box 0 on to numero, the number after the one
-    // another workstation took.
+    // The number check moves the number box on to numero, the number after
+    // the one another workstation took.
     virtual void PasarAlNumero(const QString& numero);
     // The stock check of a line read; true to add it to the list.
     virtual bool StockAdmite(const QString& codigo) = 0;
@@ -252,10 +189,7 @@ protected:
     Pendiente tipoPendiente_ = Pendiente::Aplicar;
 };
 
-// Pieces of the windows' building.
 namespace factura {
-QLabel* Etiqueta(QWidget* padre, const QString& texto, int left, int top, bool negrita = false);
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int left, int top, int width, int height = 345);
 void Bloquear(QWidget* box, bool bloqueado);
 // Discount and amount paid: digits and the decimal point only.
 int TeclaDinero(int code);

@@ -1,26 +1,17 @@
 // The cash-received dialog: shows the change and closes only once the cash
 // typed covers the amount due. Controls by objectName: Label3, tEfectivo,
-// tTotal, tCambio, bCerrar.
+// tTotal, tCambio, bCerrar; the form is Ui_fRecibirDinero.
 #pragma once
 
 #include "mEnganches.h"
+#include "ui_fRecibirDinero.h"
 
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class fRecibirDinero : public QDialog {
+class fRecibirDinero : public QDialog, public Ui_fRecibirDinero {
     Q_OBJECT
 public:
     fRecibirDinero(QWidget* parent = nullptr);
-
-    QLabel* Label3 = nullptr;
-    QLineEdit* tEfectivo = nullptr;
-    QLineEdit* tTotal = nullptr;
-    QLineEdit* tCambio = nullptr;
-    QPushButton* bCerrar = nullptr;
 
     // A fresh dialog with monto in tTotal, shown modally until it closes.
     static void Mostrar(const QString& monto, QWidget* parent = nullptr);

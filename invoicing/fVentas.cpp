@@ -11,7 +11,6 @@
 #include "textfmt.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -19,13 +18,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Factura de Venta");
-
 DatosFactura DatosVentas()
 {
     DatosFactura d;
     d.formulario = QStringLiteral("fVentas");
-    d.caption = kCaption;
+    d.caption = QStringLiteral("Factura de Venta");
     d.tabla = QStringLiteral("Ventas");
     d.tablaVista = QStringLiteral("VENTAS");
     d.terceros = QStringLiteral("CLIENTES");
@@ -55,99 +52,7 @@ using namespace factura;
 
 fVentas::fVentas() : fFacturaBase(DatosVentas())
 {
-    setObjectName(QStringLiteral("fVentas"));
-    setWindowTitle(kCaption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setAutoFillBackground(true);
-    setFixedSize(Tw(9180), Tw(7440));
-
-    txt.resize(16);
-
-    // ---- company and user strip ----
-    CrearFranja({.ancho = 9060, .empresa = 1200, .anchoEmpresa = 3500, .usuario = 5700, .anchoUsuario = 700,
-                 .operador = 6480, .anchoOperador = 2500});
-
-    // ---- header ----
-    Frame1 = new QGroupBox(QStringLiteral("Venta"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    ColocarTw(Frame1, 60, 450, 9060, 6960);
-    QWidget* f = Frame1;
-
-    CrearEstado();
-    Etiqueta(f, QStringLiteral("* Nro. factura :"), 4600, 270);
-    Caja(13, 5900, 270, 600)->setAlignment(Qt::AlignCenter);
-    Etiqueta(f, QStringLiteral("-"), 6540, 270);
-    Caja(0, 6680, 270, 1500)->setAlignment(Qt::AlignCenter);
-
-    Etiqueta(f, QStringLiteral("* Cliente :"), 120, 720);
-    Caja(1, 1380, 720, 900)->setText(QStringLiteral("0"));
-    bAbrirBuscarClientes = Boton(f, "bAbrirBuscarClientes", QStringLiteral("..."), 2300, 705, 330);
-    bAbrirBuscarClientes->setToolTip(QStringLiteral("Seleccione el Cliente haciendo clic aquí"));
-    tNombre_cli = new QLineEdit(QStringLiteral("CLIENTE GENERICO"), f);
-    tNombre_cli->setObjectName(QStringLiteral("tNombre_cli"));
-    Bloquear(tNombre_cli, true);
-    ColocarTw(tNombre_cli, 2700, 720, 3400, 315);
-    Etiqueta(f, QStringLiteral("Tel :"), 6200, 720);
-    tTelefono_cli = new QLineEdit(f);
-    tTelefono_cli->setObjectName(QStringLiteral("tTelefono_cli"));
-    Bloquear(tTelefono_cli, true);
-    ColocarTw(tTelefono_cli, 6700, 720, 2200, 315);
-
-    Etiqueta(f, QStringLiteral("* Fecha :"), 120, 1140);
-    Caja(2, 1380, 1140, 1250);
-    Etiqueta(f, QStringLiteral("* Vencimiento :"), 2700, 1140);
-    Caja(12, 4000, 1140, 1250);
-    bAbirCalendario = Boton(f, "bAbirCalendario", QStringLiteral("..."), 5270, 1125, 330);
-    CrearTipo(QStringLiteral("* Tipo Venta :"), 5700, 6800, 1350, 8280, 660);
-
-    Label25 = Etiqueta(f, QStringLiteral("* Tipo: "), 120, 1560);
-    Label25->setObjectName(QStringLiteral("Label25"));
-    ComboNcf = new QComboBox(f);
-    ComboNcf->setObjectName(QStringLiteral("ComboNcf"));
-    ColocarTw(ComboNcf, 1380, 1545, 3000, 330);
-    Etiqueta(f, QStringLiteral("* NCF :"), 4600, 1560);
-    Caja(15, 5400, 1560, 3000);
-
-    // ---- line entry ----
-    fraArticulo = new QGroupBox(QStringLiteral("Detalles de la Factura"), f);
-    fraArticulo->setObjectName(QStringLiteral("fraArticulo"));
-    ColocarTw(fraArticulo, 60, 1950, 8940, 3150);
-    QWidget* d = fraArticulo;
-    // Each column's caption on one line above its box; the boxes leave
-    // room for the widest ones, "Valor Unitario $:" and "Impuesto %:".
-    const int encima = 360;
-    Etiqueta(d, QStringLiteral("Codigo del Artículo"), 120, encima, true);
-    Etiqueta(d, QStringLiteral("Descripción"), 1850, encima);
-    Etiqueta(d, QStringLiteral("Cantidad"), 3400, encima, true);
-    Etiqueta(d, QStringLiteral("Valor Unitario $:"), 4200, encima);
-    Etiqueta(d, QStringLiteral("Impuesto %:"), 5550, encima);
-    Etiqueta(d, QStringLiteral("SubTotal $:"), 6550, encima);
-    CrearDetalle(1, 120, 620, 1350);
-    CrearBuscarArticulo(1480, 620, 1850, 1500);
-    CrearDetalle(2, 3400, 620, 750);
-    CrearDetalle(3, 4200, 620, 1300);
-    CrearDetalle(4, 5550, 620, 950);
-    CrearDetalle(5, 6550, 620, 1000);
-    CrearDetalle(6, 120, 1020, 2250)->setEditText(QStringLiteral("Precio de Compra Actual"));
-    CrearImagenYModos({7700, 300, 1100, 1050}, {2450, 1035, 2300, 300}, {4900, 1035, 2200, 300});
-    ImgArticulo->setToolTip(QStringLiteral("Artículo"));
-
-    CrearBotonesDetalle(1420);
-    CrearLista(120, 1820, 8700, 1260);
-
-    // ---- totals and notes ----
-    CrearTotales({.notasTop = 5420, .notasAncho = 3800, .notasAlto = 900,
-                  .etiqueta1 = 4000, .caja1 = 5650, .ancho1 = 1050,
-                  .etiqueta2 = 6850, .caja2 = 7700, .ancho2 = 1200,
-                  .fila2 = 5520, .fila3 = 5880, .etiquetaTotal = 5900, .totalTop = 5860, .totalAlto = 420});
-
-    bFactura = Boton(f, "bFactura", QStringLiteral("Vista Previa Factura"), 120, 6450, 1750, 400);
-    bRecibo = Boton(f, "bRecibo", QStringLiteral("Vista &Previa Recibo"), 1920, 6450, 1750, 400);
-    CrearBotonesPie(6450, 400);
-
-    CrearCalendario();
-
-    // ---- wiring ----
+    setupUi(this);
     ConectarComun();
     connect(ComboNcf, &QComboBox::activated, this, [this] { ComboNcf_Click(); });
     connect(bAbrirBuscarClientes, &QPushButton::clicked, this, [] { AbrirBuscarClientes(); });
@@ -182,10 +87,10 @@ void fVentas::PrepararNueva()
     Label25->show();
     ComboNcf->show();
     ComboNcf->setEnabled(true);
-    Bloquear(txt[15], false);
+    Bloquear(txt[enc::Ncf], false);
 }
 
-// Writing box 0 reloads the NCF types, which replaces gRecordset: the
+// Writing the number reloads the NCF types, which replaces gRecordset: the
 // stored row is read whole before any box is written.
 void fVentas::PrepararVista()
 {
@@ -204,15 +109,15 @@ void fVentas::BloquearPropios()
 void fVentas::txt_Change(int index)
 {
     switch (index) {
-    case 0:
+    case enc::Numero:
         CargarComboNcf();
         if (ComboNcf->count() > 0) {
             ComboNcf->setCurrentIndex(0);
             ComboNcf_Click();
         }
         break;
-    case 1:
-        gSQL = QStringLiteral("Select nombre_cli,telefono_cli From Clientes Where codigo_cli = ") + SqlStr(BoxText(txt[1]));
+    case enc::Tercero:
+        gSQL = QStringLiteral("Select nombre_cli,telefono_cli From Clientes Where codigo_cli = ") + SqlStr(BoxText(txt[enc::Tercero]));
         if (!AbrirRecordset(gSQL)) {
             tNombre_cli->clear();
             tTelefono_cli->clear();
@@ -254,16 +159,16 @@ void fVentas::ComboNcf_Click()
 {
     const qint16 id = IdNcfElegido();
     if (id == 0) {
-        Bloquear(txt[15], false);
-        SetBoxText(txt[15], QString());
+        Bloquear(txt[enc::Ncf], false);
+        SetBoxText(txt[enc::Ncf], QString());
         return;
     }
     double secuencia = 0;
     gNCF = GenerarNCF(QStringLiteral("consecutivo"), id, &secuencia);
-    Bloquear(txt[15], true);
-    SetBoxText(txt[15], gNCF);
+    Bloquear(txt[enc::Ncf], true);
+    SetBoxText(txt[enc::Ncf], gNCF);
     if (!gNCF.isEmpty())
-        VerificarRangoNCF(secuencia, id, [this] { SetBoxText(txt[15], QString()); });
+        VerificarRangoNCF(secuencia, id, [this] { SetBoxText(txt[enc::Ncf], QString()); });
 }
 
 void fVentas::PasarAlNumero(const QString& numero)
@@ -282,7 +187,7 @@ void fVentas::PasarAlNumero(const QString& numero)
 
 bool fVentas::NcfDeRango() const
 {
-    const QString ncf = BoxText(txt[15]).trimmed();
+    const QString ncf = BoxText(txt[enc::Ncf]).trimmed();
     return IdNcfElegido() != 0 && ncf.size() >= 8 && EsEntero(ncf.right(8));
 }
 
@@ -319,7 +224,7 @@ bool fVentas::AdmiteAplicar()
 {
     // A range's NCF is checked, and replaced when taken, as it is stored;
     // a typed one can only be refused, so before the cash is counted.
-    const QString ncf = BoxText(txt[15]).trimmed();
+    const QString ncf = BoxText(txt[enc::Ncf]).trimmed();
     if (ncf.isEmpty() || NcfDeRango())
         return true;
     switch (RevisarNcfTecleado(ncf)) {
@@ -340,7 +245,7 @@ ResultadoAplicar fVentas::GuardarVenta(double saldo, const QString& marca)
     if (a.estado != Resultado::Guardada)
         return a;
     MostrarGuardadoCon(a.numero, a.ncf);
-    EnviarADisplay(TextoTotalDisplay(BoxText(txt[9])));
+    EnviarADisplay(TextoTotalDisplay(BoxText(txt[enc::Total])));
     if (!a.consecutivo)
         MsgBox(QStringLiteral("Verifique inmediatamente el consecutivo de la Factura a través de la sección 'Opciones y Parámetros'"));
     if (!a.consecutivoNcf)
@@ -357,7 +262,8 @@ bool fVentas::bAplicar_Click()
     double saldo = 0;
     if (!PrepararAplicar(saldo))
         return false;
-    const QString monto = Val(BoxText(txt[9])) > Val(BoxText(txt[7])) ? BoxText(txt[7]) : BoxText(txt[9]);
+    const QString monto =
+        Val(BoxText(txt[enc::Total])) > Val(BoxText(txt[enc::Abono])) ? BoxText(txt[enc::Abono]) : BoxText(txt[enc::Total]);
     fRecibirDinero::Mostrar(monto, this);
 
     const QString marca = NuevaMarca();
@@ -369,19 +275,20 @@ bool fVentas::bAplicar_Click()
         return FalloAlAplicar(marca);
     case Resultado::NcfTomado:
         Detener();
-        MsgBox(QStringLiteral("El NCF ") + BoxText(txt[15])
-                   + QStringLiteral(" fue utilizado por otra estación de trabajo y la factura no se guardó. Se generó el siguiente NCF disponible: presione 'Aplicar' de nuevo."),
+        MsgBox(QStringLiteral("El NCF ") + BoxText(txt[enc::Ncf])
+                   + QStringLiteral(" fue utilizado por otra estación de trabajo y la factura no se guardó. Se generó el siguiente "
+                                    "NCF disponible: presione 'Aplicar' de nuevo."),
                MsgStyle::Exclamation);
         ComboNcf_Click();
         return false;
     case Resultado::NcfAgotado:
         Detener();
         MsgBox(QStringLiteral("NCFs agotados, favor de aumentar el rango."));
-        SetBoxText(txt[15], QString());
+        SetBoxText(txt[enc::Ncf], QString());
         return false;
     case Resultado::NcfManualRepetido:
         Detener();
-        MsgBox(NcfRepetido(BoxText(txt[15])), MsgStyle::Exclamation);
+        MsgBox(NcfRepetido(BoxText(txt[enc::Ncf])), MsgStyle::Exclamation);
         return false;
     case Resultado::ArticuloAusente:
         AvisarArticuloAusente(r.articulo);
@@ -397,7 +304,7 @@ void fVentas::bFactura_Click()
         MsgBox(QStringLiteral("Presione el comando 'Aplicar' para continuar"), MsgStyle::Exclamation);
         return;
     }
-    Llamar(abrirVistaFactura, BoxText(txt[0]));
+    Llamar(abrirVistaFactura, BoxText(txt[enc::Numero]));
 }
 
 void fVentas::bRecibo_Click()
@@ -406,5 +313,5 @@ void fVentas::bRecibo_Click()
         MsgBox(QStringLiteral("Presione el comando 'Aplicar' para continuar"), MsgStyle::Exclamation);
         return;
     }
-    Llamar(abrirVistaRecibo, BoxText(txt[0]));
+    Llamar(abrirVistaRecibo, BoxText(txt[enc::Numero]));
 }

@@ -1,8 +1,9 @@
 // The sales invoice window.
 //
 // Controls by objectName: header boxes "txt0".."txt15" (box i is column i
-// of Ventas; txt10, the notes, is multi-line), the payment-type combo "cb3",
-// "ComboNcf", "Label25", "tNombre_cli", "tTelefono_cli",
+// of Ventas, enc::Columna; txt10, the notes, is multi-line), the
+// payment-type combo "cb3", "ComboNcf", "Label25", "tNombre_cli",
+// "tTelefono_cli",
 // "bAbrirBuscarClientes", "bAbirCalendario", "Calendario", "Frame1",
 // "Frame2", "lEmpresaSeleccionada", "lUsuarioOperador"; the line entry
 // "fraArticulo", combo boxes "txtDetalle1".."txtDetalle6",
@@ -11,28 +12,21 @@
 // "optModoManual", "optModoPOS", the list "lvwFactura"; the buttons
 // "bFactura", "bRecibo", "bAnular", "bAceptar", "bCancelar", "bAplicar".
 //
-// The window keeps its own mode and line entry and mirrors them in
-// gModoFormulario and gModoDetalle/gLineaFactura for the windows that read
-// them. Everything but the widgets' own reactions is callable without
+// The form is Ui_fVentas (ui_fVentas.h). The window keeps its own mode
+// and line entry and mirrors them in gModoFormulario and
+// gModoDetalle/gLineaFactura for the windows that read them. Everything but the widgets' own reactions is callable without
 // showing the window. A new invoice's number loads the NCF types with
 // "Manual" chosen.
 #pragma once
 
 #include "fFacturaBase.h"
 #include "mEnganches.h"
+#include "ui_fVentas.h"
 
-class fVentas : public fFacturaBase {
+class fVentas : public fFacturaBase, public Ui_fVentas {
     Q_OBJECT
 public:
     fVentas();
-
-    QComboBox* ComboNcf = nullptr;
-    QLabel* Label25 = nullptr;
-    QLineEdit* tNombre_cli = nullptr;
-    QLineEdit* tTelefono_cli = nullptr;
-    QPushButton* bAbrirBuscarClientes = nullptr;
-    QPushButton* bFactura = nullptr;
-    QPushButton* bRecibo = nullptr;
 
     // The reports hook in here the invoice and receipt previews (with the
     // invoice number; unset, their buttons do nothing).
@@ -64,6 +58,6 @@ private:
     using Resultado = ResultadoAplicar::Estado;
     ResultadoAplicar GuardarVenta(double saldo, const QString& marca);
     qint16 IdNcfElegido() const;
-    // A range is chosen and box 15 ends in its eight-digit sequence.
+    // A range is chosen and the NCF box ends in its eight-digit sequence.
     bool NcfDeRango() const;
 };

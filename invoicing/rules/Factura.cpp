@@ -10,10 +10,7 @@
 #include <QSet>
 #include <cmath>
 
-QString Factura::campo(int i) const
-{
-    return i >= 0 && i < encabezado.size() && encabezado[i] ? *encabezado[i] : QString();
-}
+QString Factura::campo(enc::Columna c) const { return c >= 0 && c < encabezado.size() && encabezado[c] ? *encabezado[c] : QString(); }
 
 // ---- lines ----
 
@@ -209,17 +206,18 @@ CuentaAplicar CalcularAplicar(const QString& neto, const QString& impuesto, cons
     CuentaAplicar c;
     Dinero dinero[2];  // discount, amount paid
     const QString textos[2] = {descuento, abono};
-    for (int i : {6, 7}) {
-        const QString t = textos[i - 6].trimmed();
+    const enc::Columna cajas[2] = {enc::Descuento, enc::Abono};
+    for (int i : {0, 1}) {
+        const QString t = textos[i].trimmed();
         if (t.isEmpty())
             continue;
         const std::optional<Dinero> d = Dinero::Leer(t);
         if (!d) {
             c.falla = CuentaAplicar::Falla::Dinero;
-            c.caja = i;
+            c.caja = cajas[i];
             return c;
         }
-        dinero[i - 6] = *d;
+        dinero[i] = *d;
     }
     const std::optional<Dinero> netoD = DineroDentroDelMaximo(Val(neto)), impuestoD = DineroDentroDelMaximo(Val(impuesto));
     if (!netoD || !impuestoD || *netoD + *impuestoD > kDineroMaximo) {
@@ -243,15 +241,15 @@ RevisionAplicar RevisarAplicar(const Factura& f, const QString& terceros, const 
 {
     using Falla = RevisionAplicar::Falla;
     RevisionAplicar r;
-    for (int i : {2, 12}) {
+    for (enc::Columna i : {enc::Fecha, enc::Vencimiento}) {
         const QString fecha = f.campo(i).trimmed();
-        if ((i == 2 || !fecha.isEmpty()) && !ParseDate(fecha).isValid()) {
+        if ((i == enc::Fecha || !fecha.isEmpty()) && !ParseDate(fecha).isValid()) {
             r.falla = Falla::Fecha;
             r.caja = i;
             return r;
         }
     }
-    r.tercero = f.campo(1).trimmed();
+    r.tercero = f.campo(enc::Tercero).trimmed();
     if (r.tercero.isEmpty()) {
         r.falla = Falla::SinTercero;
         return r;
@@ -266,14 +264,14 @@ RevisionAplicar RevisarAplicar(const Factura& f, const QString& terceros, const 
         r.falla = Falla::TerceroAusente;
         return r;
     }
-    r.usuario = f.campo(14).trimmed();
+    r.usuario = f.campo(enc::Usuario).trimmed();
     gSQL = QStringLiteral("Select codigo_usu From usuarios Where codigo_emp = ") + gCodigoEmp
            + QStringLiteral(" And codigo_usu = ") + SqlStr(r.usuario);
     if (!AbrirRecordset(gSQL)) {
         r.falla = Falla::Store;
         return r;
     }
-    if (gRecordset->RecordCount() < 1 || f.campo(13).trimmed() != gCodigoEmp) {
+    if (gRecordset->RecordCount() < 1 || f.campo(enc::Empresa).trimmed() != gCodigoEmp) {
         r.falla = Falla::UsuarioAusente;
         return r;
     }
@@ -387,8 +385,8 @@ void RegistrarAbonoInicial(const Factura& f, const QString& numero, const QStrin
 {
     gAbono.codigo_fac = numero;
     gAbono.num_abono = 1;
-    gAbono.valor_abono = EnCentavos(Val(f.campo(7)));
-    gAbono.fecha_abono = ParseDate(f.campo(2));
+    gAbono.valor_abono = EnCentavos(Val(f.campo(enc::Abono)));
+    gAbono.fecha_abono = ParseDate(f.campo(enc::Fecha));
     gAbono.codigo_emp = qint16(empresa.toInt());
     InsertarAbono(gAbono, tabla);
 }
@@ -409,8 +407,8 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
         BloquearEmpresa(empresa);
         // The cash is counted already: a number or NCF another workstation
         // stored since they were proposed gives way to the next free one.
-        numero = NumeroLibre(QStringLiteral("Ventas"), f.campo(0).trimmed(), empresa);
-        ncf = f.campo(15).trimmed();
+        numero = NumeroLibre(QStringLiteral("Ventas"), f.campo(enc::Numero).trimmed(), empresa);
+        ncf = f.campo(enc::Ncf).trimmed();
         double secuencia = 0;
         if (deRango) {
             EstadoNCF e = ReservarNCF(id, ncf, QStringLiteral("Ventas"), empresa, secuencia);
@@ -434,7 +432,7 @@ ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 id, bool de
         }
         if (r.estado != Estado::Guardada)
             return false;
-        GuardarEncabezado(f, QStringLiteral("Ventas"), {{0, numero}, {15, ncf}});
+        GuardarEncabezado(f, QStringLiteral("Ventas"), {{enc::Numero, numero}, {enc::Ncf, ncf}});
         r.articulo = GuardarDetalle(numero, empresa, QStringLiteral("Detalles_FacVen"), f.lineas, SalidaArticulos(),
                                     QStringLiteral("Factura De Venta ") + numero, OrigenMovimiento::Venta);
         if (!r.articulo.isEmpty()) {
@@ -465,8 +463,8 @@ ResultadoAplicar AplicarCompra(const Factura& f, double saldo, const QString& ma
         BloquearEmpresa(empresa);
         // A number another workstation stored meanwhile gives way to the
         // next free one.
-        r.numero = NumeroLibre(QStringLiteral("Compras"), f.campo(0).trimmed(), empresa);
-        GuardarEncabezado(f, QStringLiteral("Compras"), {{0, r.numero}});
+        r.numero = NumeroLibre(QStringLiteral("Compras"), f.campo(enc::Numero).trimmed(), empresa);
+        GuardarEncabezado(f, QStringLiteral("Compras"), {{enc::Numero, r.numero}});
         r.articulo = GuardarDetalle(r.numero, empresa, QStringLiteral("Detalles_FacCom"), f.lineas, EntradaArticulos(),
                                     QStringLiteral("Factura de Compra ") + r.numero, OrigenMovimiento::Compra);
         if (!r.articulo.isEmpty()) {
@@ -479,7 +477,7 @@ ResultadoAplicar AplicarCompra(const Factura& f, double saldo, const QString& ma
         referencia = r.numero;
         return true;
     });
-    r.ncf = f.campo(15).trimmed();
+    r.ncf = f.campo(enc::Ncf).trimmed();
     if (!ok)
         r.estado = ResultadoAplicar::Estado::Fallo;
     return r;
@@ -499,12 +497,12 @@ ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QSt
                 cn);
         if (rs.RecordCount() < 1)
             r.existe = false;
-        else if (rs.Fields(11).Text() == QLatin1String("Anulada"))
+        else if (rs.Fields(enc::Estado).Text() == QLatin1String("Anulada"))
             r.yaAnulada = true;
         if (!r.existe || r.yaAnulada)
             return false;
-        rs.Fields(10).setValue(notas);
-        rs.Fields(11).setValue(QStringLiteral("Anulada"));
+        rs.Fields(enc::Notas).setValue(notas);
+        rs.Fields(enc::Estado).setValue(QStringLiteral("Anulada"));
         rs.Update();
         AnularDetalleFactura(QStringLiteral("Select * from ") + t.detalles + QStringLiteral(" where codigo_fac = ") + n + donde,
                              t.stock, t.concepto + n, t.origen);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Dinero.h"
+#include "EncabezadoFactura.h"
 #include "mFunciones.h"
 #include "mInventario.h"
 #include "msgbox.h"
@@ -18,14 +19,15 @@
 #include <optional>
 
 struct Factura {
-    // Header column i as box i holds it; an absent box has no value.
+    // Header column i (enc::Columna) as box i holds it; an absent box has
+    // no value.
     ValoresCajas encabezado;
     // The lines as values, in list order: code, description, quantity,
     // unit value, rate, subtotal and purchase price.
     QVector<LineaFactura> lineas;
 
-    // Box i's text, "" when there is no such box.
-    QString campo(int i) const;
+    // The text of column c, "" when there is no such box.
+    QString campo(enc::Columna c) const;
 };
 
 // ---- lines ----
@@ -117,7 +119,7 @@ struct CuentaAplicar {
     // Maximo: net, tax or total past kDineroMaximo.
     enum class Falla { Ninguna, Dinero, SaldoNegativo, Maximo };
     Falla falla = Falla::Ninguna;
-    int caja = 0;  // the box of the money that does not read (6 or 7)
+    enc::Columna caja = enc::Numero;  // the money that does not read: Descuento or Abono
     double neto = 0, impuesto = 0, total = 0, saldo = 0;
     // The state the invoice is stored with.
     QString estado() const;
@@ -128,14 +130,14 @@ CuentaAplicar CalcularAplicar(const QString& neto, const QString& impuesto, cons
 // ---- the store ----
 
 // The checks of an apply against the store, before any question: the
-// invoice date (box 2) and a due date typed (box 12) read as dates, the
-// party (box 1) is in terceros under codigoTercero, the user (box 14) is
-// one of the signed-in company, which box 13 holds, and every line's
-// article is still stored. Store: the failure was shown already.
+// invoice date and a due date typed read as dates, the party is in terceros
+// under codigoTercero, the user is one of the signed-in company, which the
+// header holds, and every line's article is still stored. Store: the
+// failure was shown already.
 struct RevisionAplicar {
     enum class Falla { Ninguna, Fecha, SinTercero, TerceroAusente, UsuarioAusente, ArticuloAusente, Store };
     Falla falla = Falla::Ninguna;
-    int caja = 0;  // the date box that does not read
+    enc::Columna caja = enc::Numero;  // the date that does not read: Fecha or Vencimiento
     QString tercero, usuario;  // as checked
     QString articulo;          // a line's article that is not stored
 };
@@ -146,7 +148,7 @@ enum class NcfTecleado { Libre, Repetido, Store };
 NcfTecleado RevisarNcfTecleado(const QString& ncf);
 
 // Adds the header row of a new invoice to tabla: column i = encabezado[i],
-// or cambios[i] when given.
+// or cambios[i] when given (keyed by enc::Columna).
 void GuardarEncabezado(const Factura& f, const QString& tabla, const QHash<int, QString>& cambios = {});
 
 // Writes one row of tabla per line, in order, and moves each line's stock
@@ -167,8 +169,8 @@ QString ArticuloAusente(const QVector<LineaFactura>& lineas);
 // none holds.
 QString NumeroLibre(const QString& tabla, const QString& numero, const QString& empresa);
 
-// Payment number 1 of invoice numero into tabla: the amount of box 7 on the
-// date of box 2.
+// Payment number 1 of invoice numero into tabla: the amount paid with the
+// invoice (enc::Abono) on its date (enc::Fecha).
 void RegistrarAbonoInicial(const Factura& f, const QString& numero, const QString& tabla, const QString& empresa);
 
 // How an apply ended, with the number and NCF it was stored under and
@@ -181,10 +183,10 @@ struct ResultadoAplicar {
     bool consecutivo = true, consecutivoNcf = true;
 };
 
-// The apply of a sale in one unit: the company locked, the number (box 0)
-// and NCF (box 15) given way to the next free ones, header, lines and stock,
-// the initial payment when saldo > 0, and the counters, stored with marca
-// and the number (EnTransaccionMarcada). idNcf is the range chosen and
+// The apply of a sale in one unit: the company locked, the number and NCF
+// given way to the next free ones, header, lines and stock, the initial
+// payment when saldo > 0, and the counters, stored with marca and the
+// number (EnTransaccionMarcada). idNcf is the range chosen and
 // deRango whether the NCF is one of it. Fallo leaves the error in Err.
 ResultadoAplicar AplicarVenta(const Factura& f, double saldo, qint16 idNcf, bool deRango, const QString& marca = QString());
 

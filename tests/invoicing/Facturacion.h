@@ -102,8 +102,9 @@ inline void elegirNcf(fVentas& w, int indice)
     w.ComboNcf_Click();
 }
 
-inline QString caja(fFacturaBase& w, int i) { return BoxText(w.txt[i]); }
-inline void escribir(fFacturaBase& w, int i, const QString& texto) { SetBoxText(w.txt[i], texto); }
+// The header box of column c (an enc::Columna).
+inline QString caja(fFacturaBase& w, int c) { return BoxText(w.txt[c]); }
+inline void escribir(fFacturaBase& w, int c, const QString& texto) { SetBoxText(w.txt[c], texto); }
 
 // A new invoice on the company's next number, as its list opens it (modo is
 // the shared value of the window's mode).
@@ -164,7 +165,7 @@ inline std::unique_ptr<fVentas> ventaDePuesto(bool credito)
     auto w = nueva<fVentas>(gModoFormulario);
     linea(*w, QStringLiteral("C1"));
     elegirNcf(*w, 1);
-    escribir(*w, 7, credito ? QStringLiteral("3.33") : caja(*w, 9));
+    escribir(*w, enc::Abono, credito ? QStringLiteral("3.33") : caja(*w, enc::Total));
     return w;
 }
 
@@ -176,7 +177,7 @@ inline std::unique_ptr<fCompras> compraDePuesto()
     w->txtDetalle[1]->setEditText(QStringLiteral("C1"));
     w->txtDetalle[2]->setEditText(QStringLiteral("1"));
     w->bActualizarArticulo->click();
-    escribir(*w, 7, caja(*w, 9));
+    escribir(*w, enc::Abono, caja(*w, enc::Total));
     return w;
 }
 
@@ -243,7 +244,7 @@ inline void AplicarFallandoCadaEscritura(fFacturaBase& w, const std::function<QS
         QVERIFY(w.bAplicar->isEnabled());
         QVERIFY(w.bAceptar->isEnabled());
         QVERIFY(w.bAnular->isHidden());
-        QCOMPARE(BoxText(w.txt[11]), QStringLiteral("Nuevo"));
+        QCOMPARE(BoxText(w.txt[enc::Estado]), QStringLiteral("Nuevo"));
     }
 }
 

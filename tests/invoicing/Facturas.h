@@ -85,22 +85,23 @@ inline Factura aplicable(const QString& numero, const QString& tercero, const QV
     const TotalesFactura t = CalcularTotales(lineas);
     const CuentaAplicar c = CalcularAplicar(NumText(t.neto), NumText(t.impuesto), QStringLiteral("0"), abono);
     Factura f;
-    f.encabezado = {numero,
-                    tercero,
-                    FormatDate(fecha),
-                    c.saldo == 0 ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"),
-                    NumText(c.neto),
-                    NumText(c.impuesto),
-                    QStringLiteral("0"),
-                    abono,
-                    NumText(c.saldo),
-                    NumText(c.total),
-                    QString(),
-                    c.estado(),
-                    QString(),
-                    QStringLiteral("1"),
-                    QStringLiteral("1"),
-                    ncf};
+    f.encabezado.resize(enc::Columnas);
+    f.encabezado[enc::Numero] = numero;
+    f.encabezado[enc::Tercero] = tercero;
+    f.encabezado[enc::Fecha] = FormatDate(fecha);
+    f.encabezado[enc::FormaPago] = c.saldo == 0 ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO");
+    f.encabezado[enc::ValorNeto] = NumText(c.neto);
+    f.encabezado[enc::ImpuestoTotal] = NumText(c.impuesto);
+    f.encabezado[enc::Descuento] = QStringLiteral("0");
+    f.encabezado[enc::Abono] = abono;
+    f.encabezado[enc::Saldo] = NumText(c.saldo);
+    f.encabezado[enc::Total] = NumText(c.total);
+    f.encabezado[enc::Notas] = QString();
+    f.encabezado[enc::Estado] = c.estado();
+    f.encabezado[enc::Vencimiento] = QString();
+    f.encabezado[enc::Empresa] = QStringLiteral("1");
+    f.encabezado[enc::Usuario] = QStringLiteral("1");
+    f.encabezado[enc::Ncf] = ncf;
     f.lineas = lineas;
     return f;
 }

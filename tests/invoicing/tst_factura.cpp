@@ -14,7 +14,7 @@ using namespace fac;
 namespace {
 
 using Lineas = QVector<LineaFactura>;
-using Cajas = QHash<int, QString>;  // box -> text over the defaults
+using Cajas = QHash<int, QString>;  // column (enc::Columna) -> text over the defaults
 using Estado = ResultadoAplicar::Estado;
 
 QStringList kardex(const teststore::Target& t)
@@ -133,10 +133,14 @@ private slots:
         // 0.1 + 0.2 is not 0.3 in doubles; in cents it is.
         QTest::newRow("centavos") << QStringList{"0.1", "0.2", "", "0.3"} << ok << 0 << 0.3 << 0.0 << "Cancelada";
         QTest::newRow("neto a centavos") << QStringList{"10.004", "0", "", "10"} << ok << 0 << 10.0 << 0.0 << "Cancelada";
-        QTest::newRow("descuento negativo") << QStringList{"100", "0", "-5", ""} << dinero << 6 << 0.0 << 0.0 << "Cancelada";
-        QTest::newRow("abono con coma") << QStringList{"100", "0", "", "1,5"} << dinero << 7 << 0.0 << 0.0 << "Cancelada";
-        QTest::newRow("tres decimales") << QStringList{"100", "0", "", "1.234"} << dinero << 7 << 0.0 << 0.0 << "Cancelada";
-        QTest::newRow("descuento primero") << QStringList{"100", "0", "x", "y"} << dinero << 6 << 0.0 << 0.0 << "Cancelada";
+        QTest::newRow("descuento negativo") << QStringList{"100", "0", "-5", ""} << dinero << int(enc::Descuento) << 0.0 << 0.0
+                                            << "Cancelada";
+        QTest::newRow("abono con coma") << QStringList{"100", "0", "", "1,5"} << dinero << int(enc::Abono) << 0.0 << 0.0
+                                        << "Cancelada";
+        QTest::newRow("tres decimales") << QStringList{"100", "0", "", "1.234"} << dinero << int(enc::Abono) << 0.0 << 0.0
+                                        << "Cancelada";
+        QTest::newRow("descuento primero") << QStringList{"100", "0", "x", "y"} << dinero << int(enc::Descuento) << 0.0 << 0.0
+                                           << "Cancelada";
         QTest::newRow("saldo negativo") << QStringList{"100", "0", "0", "150"} << negativo << 0 << 100.0 << -50.0
                                         << "Sin Cancelar";
     }
@@ -150,7 +154,7 @@ private slots:
         QFETCH(QString, estado);
         const CuentaAplicar c = CalcularAplicar(textos[0], textos[1], textos[2], textos[3]);
         QCOMPARE(int(c.falla), falla);
-        QCOMPARE(c.caja, caja);
+        QCOMPARE(int(c.caja), caja);
         QCOMPARE(c.total, total);
         QCOMPARE(c.saldo, saldo);
         QCOMPARE(c.estado(), estado);
@@ -221,14 +225,17 @@ private slots:
         const QString c = "CLIENTES", p = "PROVEEDORES";
         QTest::newRow("venta") << c << Cajas{} << "A1" << int(F::Ninguna) << 0;
         QTest::newRow("compra") << p << Cajas{} << "A1" << int(F::Ninguna) << 0;
-        QTest::newRow("vencimiento") << c << Cajas{{12, FormatDate(QDate(2027, 1, 9))}} << "A1" << int(F::Ninguna) << 0;
-        QTest::newRow("fecha") << c << Cajas{{2, "x"}, {12, "x"}, {1, ""}} << "B9" << int(F::Fecha) << 2;
-        QTest::newRow("fecha vacia") << c << Cajas{{2, " "}} << "A1" << int(F::Fecha) << 2;
-        QTest::newRow("vencimiento malo") << c << Cajas{{12, "x"}, {1, ""}} << "A1" << int(F::Fecha) << 12;
-        QTest::newRow("sin tercero") << c << Cajas{{1, " "}, {14, "9"}} << "A1" << int(F::SinTercero) << 0;
-        QTest::newRow("tercero ausente") << p << Cajas{{1, "NADIE"}, {14, "9"}} << "A1" << int(F::TerceroAusente) << 0;
-        QTest::newRow("usuario ausente") << c << Cajas{{14, "9"}} << "B9" << int(F::UsuarioAusente) << 0;
-        QTest::newRow("otra empresa") << c << Cajas{{13, "2"}} << "A1" << int(F::UsuarioAusente) << 0;
+        QTest::newRow("vencimiento") << c << Cajas{{enc::Vencimiento, FormatDate(QDate(2027, 1, 9))}} << "A1" << int(F::Ninguna) << 0;
+        QTest::newRow("fecha") << c << Cajas{{enc::Fecha, "x"}, {enc::Vencimiento, "x"}, {enc::Tercero, ""}} << "B9" << int(F::Fecha)
+                               << int(enc::Fecha);
+        QTest::newRow("fecha vacia") << c << Cajas{{enc::Fecha, " "}} << "A1" << int(F::Fecha) << int(enc::Fecha);
+        QTest::newRow("vencimiento malo") << c << Cajas{{enc::Vencimiento, "x"}, {enc::Tercero, ""}} << "A1" << int(F::Fecha)
+                                          << int(enc::Vencimiento);
+        QTest::newRow("sin tercero") << c << Cajas{{enc::Tercero, " "}, {enc::Usuario, "9"}} << "A1" << int(F::SinTercero) << 0;
+        QTest::newRow("tercero ausente") << p << Cajas{{enc::Tercero, "NADIE"}, {enc::Usuario, "9"}} << "A1" << int(F::TerceroAusente)
+                                         << 0;
+        QTest::newRow("usuario ausente") << c << Cajas{{enc::Usuario, "9"}} << "B9" << int(F::UsuarioAusente) << 0;
+        QTest::newRow("otra empresa") << c << Cajas{{enc::Empresa, "2"}} << "A1" << int(F::UsuarioAusente) << 0;
         // Removed on another workstation while the lines were entered.
         QTest::newRow("articulo ausente, venta") << c << Cajas{} << "B9" << int(F::ArticuloAusente) << 0;
         QTest::newRow("articulo ausente, compra") << p << Cajas{} << "B9" << int(F::ArticuloAusente) << 0;
@@ -249,7 +256,7 @@ private slots:
         const QString codigo = terceros == "CLIENTES" ? "codigo_cli" : "codigo_prov";
         const RevisionAplicar r = RevisarAplicar(f, terceros, codigo);
         QCOMPARE(int(r.falla), falla);
-        QCOMPARE(r.caja, caja);
+        QCOMPARE(int(r.caja), caja);
         QCOMPARE(r.articulo, falla == int(RevisionAplicar::Falla::ArticuloAusente) ? segunda : QString());
         QCOMPARE(msgtest::texts(), QStringList());
     }
@@ -295,7 +302,7 @@ private slots:
         // 2 x 100 + 1 x 100 at 18%: 300 and 54.
         const Factura f = aplicable("42", "0", {linea("A1", "2", "100", "18", "60"), linea("B2", "1", "100", "18", "30")},
                                   abono);
-        const double saldo = Val(f.campo(8));
+        const double saldo = Val(f.campo(enc::Saldo));
         const ResultadoAplicar r = AplicarVenta(f, saldo, 0, false);
         QCOMPARE(int(r.estado), int(Estado::Guardada));
         QCOMPARE(r.numero, numero);
