@@ -322,23 +322,6 @@ void fArticulos::RecordarCargado()
         cargado_[i] = BoxText(txt[i]);
 }
 
-bool fArticulos::Cambiado(int i) const { return BoxText(txt[i]) != cargado_[i]; }
-
-namespace {
-// The full value of a stored number as box text, so that writing it back
-// stores the same value.
-QString TextoExacto(const ado::Field& f)
-{
-    const QVariant v = f.Value();
-    if (v.typeId() == QMetaType::Double) {
-        const QString s = QString::number(v.toDouble(), 'g', 17);
-        if (!s.contains(QLatin1Char('e')))
-            return s;
-    }
-    return f.Text();
-}
-}  // namespace
-
 bool fArticulos::Guardar()
 {
     const qint32 modo = modoEdicion;
@@ -357,56 +340,37 @@ bool fArticulos::Guardar()
         return false;
     const qint16 inicial = modo == 2 ? qint16(BoxText(txt[7]).trimmed().toInt()) : 0;
 
-    bool rechazar = false;
-    const auto antes = [&](ado::Connection& cn, ValoresCajas& cajas) {
-        rechazar = false;
-        if (modo != 1)
-            return true;
-        // A code typed over to another stored article must not rewrite it.
-        if (codigo != cargado_[0]) {
-            ado::Recordset otro;
-            otro.Open(QStringLiteral("Select codigo_art From ARTICULOS Where codigo_art = ") + SqlStr(codigo)
-                          + QStringLiteral(" FOR UPDATE"),
-                      cn);
-            if (otro.RecordCount() > 0) {
-                rechazar = true;
-                return false;
-            }
-        }
-        // Stock and cost booked since the boxes were filled stay as stored
-        // unless the user typed them; typed over a value that moved since,
-        // they would undo another workstation's movement.
-        ado::Recordset actual;
-        actual.Open(QStringLiteral("Select precio_compra,cantidad From ARTICULOS Where codigo_art = ") + SqlStr(codigo)
-                        + QStringLiteral(" FOR UPDATE"),
-                    cn);
-        if (actual.RecordCount() < 1)
-            return true;
-        const int columna[2] = {kCosto, kCantidad};
-        for (int j = 0; j < 2; ++j) {
-            const int i = columna[j];
-            if (!Cambiado(i))
-                cajas[i] = i == kCosto ? TextoExacto(actual.Fields(j)) : actual.Fields(j).Text();
-            else if (actual.Fields(j).Text() != cargado_[i])
-                throw ado::Error{ado::err::Conflict, QStringLiteral("El costo o la cantidad cambió desde que se cargó"),
-                                 ado::Fault::Changed};
-        }
-        return true;
-    };
+    // A code typed over to another stored article must not rewrite it.
+    // Stock and cost booked since the boxes were filled stay as stored
+    // unless the user typed them; typed over a value that moved since,
+    // they would undo another workstation's movement.
+    RevisionGuardar revision;
+    if (modo == 1) {
+        if (codigo != cargado_[0])
+            revision.otro = QStringLiteral("Select codigo_art From ARTICULOS Where codigo_art = ") + SqlStr(codigo);
+        revision.actual = QStringLiteral("Select precio_compra,cantidad From ARTICULOS Where codigo_art = ") + SqlStr(codigo);
+        revision.columnas = {kCosto, kCantidad};
+        revision.cargado = cargado;
+    }
     const double costo = Val(BoxText(txt[2]));
     const auto despues = [&](ado::Connection&) {
         if (modo == 2)
             MoverArticulo(codigo, inicial, costo, EntradaArticulos(), QStringLiteral("Inventario Inicial"),
                             OrigenMovimiento::InventarioInicial);
     };
-    switch (GuardarEnUnidad(LeerCajas(txt), gSQL, modo, fila_, antes, despues)) {
-    case Guardado::Si:
+    using Estado = ResultadoGuardar::Estado;
+    switch (GuardarRevisado(LeerCajas(txt), gSQL, modo, fila_, revision, despues).estado) {
+    case Estado::Guardado:
         break;
-    case Guardado::Rechazado:
-        if (rechazar)
-            RechazarCodigoDuplicado();
+    case Estado::Duplicado:
+        RechazarCodigoDuplicado();
         return false;
-    case Guardado::Fallo:
+    case Estado::Movido:
+        // Told as the error check tells a row another workstation changed.
+        Err.Set(ado::err::Conflict, QStringLiteral("El costo o la cantidad cambió desde que se cargó"), ado::Fault::Changed);
+        ControlErrores();
+        return false;
+    case Estado::Fallo:
         return false;
     }
     modoEdicion = 1;

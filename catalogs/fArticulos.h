@@ -62,7 +62,6 @@ private:
     void ElegirTipo(const QString& tipo);
     void BuscarImagen();
     void RecordarCargado();
-    bool Cambiado(int i) const;
 
     class QButtonGroup* grupoTipo_ = nullptr;
     QString cargado_[18];  // the boxes as the record was loaded
