@@ -4,16 +4,11 @@
 // cbNombre_prov14..16, oTipo_Art0..2.
 #pragma once
 
-#include "boxes.h"
 #include "mFuncionesCajas.h"
+#include "ui_fArticulos.h"
 
 #include <QComboBox>
 #include <QWidget>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // A look-up combo: refilled from the store every time its list drops down,
 // and dropped down as soon as it gets the focus from the keyboard.
@@ -30,21 +25,10 @@ private:
     bool entradaVacia_;
 };
 
-class fArticulos : public QWidget {
+class fArticulos : public QWidget, public Ui_fArticulos {
     Q_OBJECT
 public:
     fArticulos();
-
-    BoxArray txt;
-    QLineEdit* tPrecioConImpuesto[7] = {};  // 4 to 6
-    ComboConsulta* cbNombre_prov[17] = {};  // 14 to 16
-    ComboConsulta* cbUbicacion = nullptr;
-    ComboConsulta* cbTipo_art = nullptr;
-    QRadioButton* oTipo_Art[3] = {};
-    QLabel* Imagen_art = nullptr;
-    QPushButton* bBuscarImagen = nullptr;
-    QPushButton* bAceptar = nullptr;
-    QPushButton* bCancelar = nullptr;
 
     // A new article: mode 2, today's date into txt11, shown; the other
     // boxes keep what they hold.
@@ -62,9 +46,7 @@ private:
     void ElegirTipo(const QString& tipo);
     void BuscarImagen();
     void RecordarCargado();
-    bool Cambiado(int i) const;
 
-    class QButtonGroup* grupoTipo_ = nullptr;
     QString cargado_[18];  // the boxes as the record was loaded
     FilaCargada fila_;     // the row as it was loaded; empty for a new article
 };

@@ -132,15 +132,6 @@ void fDatosTercero::Editar(const QString& codigo)
     modo_ = 1;
 }
 
-bool fDatosTercero::CodigoDeOtroRegistro()
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("Select codigo_") + sufijo_ + QStringLiteral(" From ") + tabla_ + QStringLiteral(" Where codigo_")
-                + sufijo_ + QStringLiteral(" = ") + SqlStr(BoxText(txt[0])) + QStringLiteral(" FOR UPDATE"),
-            Conexion());
-    return rs.RecordCount() > 0;
-}
-
 void fDatosTercero::Aceptar()
 {
     if (!CajasValidas(txt, tabla_, modo_ == 1 ? cargado_ : QStringList()))
@@ -148,18 +139,20 @@ void fDatosTercero::Aceptar()
     gSQL = Sentencia(BoxText(txt[0]));
     // Edit mode with the code typed over: the typed code must not pick
     // another stored record. The lock keeps the answer true until the save.
-    const bool otroCodigo = modo_ == 1 && BoxText(txt[0]) != cargado_.value(0);
-    AntesDeGuardar antes;
-    if (otroCodigo)
-        antes = [this](ado::Connection&, ValoresCajas&) { return !CodigoDeOtroRegistro(); };
-    switch (GuardarEnUnidad(LeerCajas(txt), gSQL, modo_, fila_, antes)) {
-    case Guardado::Si:
+    RevisionGuardar revision;
+    if (modo_ == 1 && BoxText(txt[0]) != cargado_.value(0))
+        revision.otro = QStringLiteral("Select codigo_") + sufijo_ + QStringLiteral(" From ") + tabla_
+                        + QStringLiteral(" Where codigo_") + sufijo_ + QStringLiteral(" = ") + SqlStr(BoxText(txt[0]));
+    using Estado = ResultadoGuardar::Estado;
+    switch (GuardarRevisado(LeerCajas(txt), gSQL, modo_, fila_, revision).estado) {
+    case Estado::Guardado:
         CerrarVentana(this);
         break;
-    case Guardado::Rechazado:
+    case Estado::Duplicado:
         RechazarCodigoDuplicado();
         break;
-    case Guardado::Fallo:
+    case Estado::Movido:  // nothing here moves
+    case Estado::Fallo:
         break;
     }
 }

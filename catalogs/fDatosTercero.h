@@ -50,8 +50,6 @@ private:
     void Aceptar();
     void BuscarImagen();
     QString Sentencia(const QString& codigo) const;
-    // Edit mode with box 0 typed over to the code of another stored row.
-    bool CodigoDeOtroRegistro();
 
     QString tabla_, sufijo_, carpeta_;
     qint32& modo_;

@@ -6,37 +6,14 @@
 
 #include "mCatalogos.h"
 #include "mUnidad.h"
+#include "ui_fKardex.h"
 
 #include <QWidget>
 
-class ListView;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
-class QPushButton;
-class StatusBar;
-
-class fKardex : public QWidget, public VentanaActivable {
+class fKardex : public QWidget, public VentanaActivable, public Ui_fKardex {
     Q_OBJECT
 public:
     fKardex();
-
-    QGroupBox* Frame1 = nullptr;
-    QLineEdit* tCodigo_art = nullptr;
-    QLineEdit* tDescripcion_art = nullptr;
-    QLineEdit* tPrecio_compra = nullptr;
-    QLineEdit* tPrecio_venta1 = nullptr;
-    QLineEdit* tStock_minimo = nullptr;
-    QLineEdit* tStock_maximo = nullptr;
-    QLineEdit* tCantidad = nullptr;
-    QLabel* Imagen_art = nullptr;
-    QPushButton* bRecibir_Retirar[2] = {};
-    QLineEdit* tCantidadArticulos = nullptr;
-    QLineEdit* tConcepto = nullptr;
-    ListView* lvw = nullptr;
-    StatusBar* sb = nullptr;
-    QMenuBar* menu = nullptr;
 
     void CargarKardex();
     void LimpiarArticulo();
@@ -52,10 +29,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    QSize sizeHint() const override { return diseno_; }
+    QSize sizeHint() const override { return diseno; }
 
 private:
-    QSize diseno_;
     bool mostrada_ = false;
     UnidadPendiente pendiente_;
 };

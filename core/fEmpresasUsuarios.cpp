@@ -356,63 +356,30 @@ void fEmpresasUsuarios::Entrar(const Seccion& s, qint32 modo)
 
 bool fEmpresasUsuarios::Guardar(const Seccion& s, const Resguardo& r)
 {
-    ValoresCajas guardadas;  // the values as the save wrote them
-    bool duplicado = false;
-    QString movido;
-    const bool revisar = *s.modo == 1 && (!r.otro.isEmpty() || !r.actual.isEmpty());
-    const auto antes = [&](ado::Connection& cn, ValoresCajas& v) {
-        duplicado = false;
-        movido.clear();
-        for (auto it = r.valores.cbegin(); it != r.valores.cend(); ++it)
-            v[it.key()] = it.value();
-        guardadas = v;
-        if (!revisar)
-            return true;
-        if (!r.otro.isEmpty()) {
-            ado::Recordset otro;
-            otro.Open(r.otro + QStringLiteral(" FOR UPDATE"), cn);
-            duplicado = otro.RecordCount() > 0;
-        }
-        if (duplicado)
-            return false;
-        if (r.actual.isEmpty())
-            return true;
-        ado::Recordset actual;
-        actual.Open(r.actual + QStringLiteral(" FOR UPDATE"), cn);
-        if (actual.RecordCount() < 1)
-            return true;
-        // A sale on another workstation may have moved a counter since
-        // the load: one left alone keeps what is stored, one typed over
-        // must start from what was loaded.
-        for (int j = 0; j < r.contadores.size(); ++j) {
-            const int k = r.contadores[j];
-            const QString ahora = actual.Fields(j).Text(), antes = s.cargado->value(k);
-            if (v[k] == antes) {
-                v[k] = ahora;
-            } else if (ahora != antes) {
-                movido = r.nombres[j] + QStringLiteral(" cambió en otra estación desde que se cargó el registro (ahora es ")
-                         + ahora + QStringLiteral("). Cárguelo de nuevo e inténtelo otra vez");
-                return false;
-            }
-        }
-        guardadas = v;
-        return true;
-    };
-    const ValoresCajas valores = LeerCajas(cajas(s.cajas, s.n));
-    switch (GuardarEnUnidad(valores, gSQL, *s.modo, *s.modo == 1 ? *s.fila : FilaCargada(), antes)) {
-    case Guardado::Si:
+    ValoresCajas valores = LeerCajas(cajas(s.cajas, s.n));
+    for (auto it = r.valores.cbegin(); it != r.valores.cend(); ++it)
+        valores[it.key()] = it.value();
+    // A sale on another workstation may have moved a counter since the
+    // load: one left alone keeps what is stored, one typed over must start
+    // from what was loaded.
+    const RevisionGuardar revision{r.otro, r.actual, r.contadores, *s.cargado};
+    using Estado = ResultadoGuardar::Estado;
+    const ResultadoGuardar res = GuardarRevisado(valores, gSQL, *s.modo, *s.modo == 1 ? *s.fila : FilaCargada(), revision);
+    switch (res.estado) {
+    case Estado::Guardado:
         break;
-    case Guardado::Rechazado:
-        if (duplicado) {
-            Err.Set(3022, QStringLiteral("El código pertenece a otro registro"));
-            ControlErrores();
-            MsgBox(QStringLiteral("Error en Update de la Función DatosActualizados en el módulo 'mFunciones'"));
-            MsgBox(kNoActualizado, MsgStyle::Exclamation);
-        } else {
-            MsgBox(movido, MsgStyle::Exclamation);
-        }
+    case Estado::Duplicado:
+        Err.Set(3022, QStringLiteral("El código pertenece a otro registro"));
+        ControlErrores();
+        MsgBox(QStringLiteral("Error en Update de la Función DatosActualizados en el módulo 'mFunciones'"));
+        MsgBox(kNoActualizado, MsgStyle::Exclamation);
         return false;
-    case Guardado::Fallo:
+    case Estado::Movido:
+        MsgBox(r.nombres[res.movida] + QStringLiteral(" cambió en otra estación desde que se cargó el registro (ahora es ") + res.ahora
+                   + QStringLiteral("). Cárguelo de nuevo e inténtelo otra vez"),
+               MsgStyle::Exclamation);
+        return false;
+    case Estado::Fallo:
         MsgBox(kNoActualizado, MsgStyle::Exclamation);
         return false;
     }
@@ -422,7 +389,7 @@ bool fEmpresasUsuarios::Guardar(const Seccion& s, const Resguardo& r)
     // The section now holds the row as stored.
     s.cargado->clear();
     for (int i = 0; i < s.n; ++i) {
-        setTexto(s.cajas[i], guardadas.value(i).value_or(QString()));
+        setTexto(s.cajas[i], res.valores.value(i).value_or(QString()));
         s.cargado->append(s.cajas[i]->text());
     }
     Modo(s, 3);

@@ -184,6 +184,74 @@ Guardado GuardarEnUnidad(const ValoresCajas& valores, const QString& source, qin
 }
 
 namespace {
+// The full value of a stored number as text, so that writing it back
+// stores the same value.
+QString TextoExacto(const ado::Field& f)
+{
+    const QVariant v = f.Value();
+    if (v.typeId() == QMetaType::Double) {
+        const QString s = QString::number(v.toDouble(), 'g', 17);
+        if (!s.contains(QLatin1Char('e')))
+            return s;
+    }
+    return f.Text();
+}
+}  // namespace
+
+ResultadoGuardar GuardarRevisado(const ValoresCajas& valores, const QString& source, qint32 modo, const FilaCargada& cargada,
+                                 const RevisionGuardar& r, const DespuesDeGuardar& despues)
+{
+    using Estado = ResultadoGuardar::Estado;
+    ResultadoGuardar res;
+    const auto antes = [&](ado::Connection& cn, ValoresCajas& v) {
+        // A unit may run again: each run decides afresh.
+        res = ResultadoGuardar();
+        res.valores = v;
+        if (modo != 1)
+            return true;
+        if (!r.otro.isEmpty()) {
+            ado::Recordset otro;
+            otro.Open(r.otro + QStringLiteral(" FOR UPDATE"), cn);
+            if (otro.RecordCount() > 0) {
+                res.estado = Estado::Duplicado;
+                return false;
+            }
+        }
+        if (r.actual.isEmpty())
+            return true;
+        ado::Recordset actual;
+        actual.Open(r.actual + QStringLiteral(" FOR UPDATE"), cn);
+        if (actual.RecordCount() < 1)
+            return true;
+        for (int j = 0; j < r.columnas.size(); ++j) {
+            const int k = r.columnas[j];
+            const QString ahora = actual.Fields(j).Text(), cargado = r.cargado.value(k);
+            if (v.value(k) == cargado) {
+                v[k] = TextoExacto(actual.Fields(j));
+            } else if (ahora != cargado) {
+                res.estado = Estado::Movido;
+                res.movida = j;
+                res.ahora = ahora;
+                return false;
+            }
+        }
+        res.valores = v;
+        return true;
+    };
+    switch (GuardarEnUnidad(valores, source, modo, cargada, antes, despues)) {
+    case Guardado::Si:
+        res.estado = Estado::Guardado;
+        break;
+    case Guardado::Rechazado:
+        break;
+    case Guardado::Fallo:
+        res = ResultadoGuardar();
+        break;
+    }
+    return res;
+}
+
+namespace {
 // A whole number between minimo and maximo, written with digits alone
 // after a minus sign where negatives are allowed.
 bool EnteroEntre(const QString& s, qint64 minimo, qint64 maximo)

@@ -61,6 +61,33 @@ using DespuesDeGuardar = std::function<void(ado::Connection&)>;
 Guardado GuardarEnUnidad(const ValoresCajas& valores, const QString& source, qint32 modo, const FilaCargada& cargada,
                          const AntesDeGuardar& antes, const DespuesDeGuardar& despues = {});
 
+// What the save of an edited row (modo 1) checks again in its unit, each
+// read locked until the save is stored. otro finds a stored row under a key
+// typed over the loaded one: one found refuses the save as a duplicate.
+// actual reads the row's columns that other workstations move (a stock, a
+// cost, a counter), the value each feeds in columnas, in order: a value
+// still as loaded (cargado) is written as stored now, and one typed over a
+// column that moved since refuses the save. An empty statement checks
+// nothing, nor does any other mode.
+struct RevisionGuardar {
+    QString otro;
+    QString actual;
+    QList<int> columnas;
+    QStringList cargado;
+};
+struct ResultadoGuardar {
+    enum class Estado { Guardado, Duplicado, Movido, Fallo };
+    Estado estado = Estado::Fallo;
+    ValoresCajas valores;  // Guardado: the values as written
+    int movida = -1;       // Movido: the index in columnas of the column that moved
+    QString ahora;         // Movido: what it holds now
+};
+// GuardarEnUnidad with that check before the save. Fallo has been told as
+// GuardarEnUnidad tells it; Duplicado and Movido store nothing and are the
+// caller's to tell.
+ResultadoGuardar GuardarRevisado(const ValoresCajas& valores, const QString& source, qint32 modo, const FilaCargada& cargada,
+                                 const RevisionGuardar& revision, const DespuesDeGuardar& despues = {});
+
 // The check on save of what a record window's boxes hold, against the
 // columns they feed (value i is column primera + i of tabla): a whole
 // number within its limits (a 32-bit column's unless limites narrows it
