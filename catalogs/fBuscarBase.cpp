@@ -2,7 +2,8 @@
 
 #include "ListView.h"
 #include "StatusBar.h"
-#include "mCatalogos.h"
+#include "fAcercaDe.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
 #include "mSubRutinas.h"
 #include "mVentanas.h"

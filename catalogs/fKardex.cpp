@@ -3,6 +3,7 @@
 #include "ListView.h"
 #include "StatusBar.h"
 #include "fArticulos.h"
+#include "frmContenedor.h"
 #include "mFuncionesCajas.h"
 #include "mInventario.h"
 #include "mSubRutinas.h"
@@ -47,7 +48,7 @@ fKardex::fKardex()
     QMenu* archivo = menu->addMenu(QStringLiteral("Archivo"));
     QAction* articulos = archivo->addAction(QStringLiteral("Artículos"));
     articulos->setObjectName(QStringLiteral("mnuAbrirfAdmArt"));
-    connect(articulos, &QAction::triggered, this, [] { AbrirAdmArticulos(); });
+    connect(articulos, &QAction::triggered, this, [] { Abrir(QStringLiteral("articulos")); });
     const int arriba = menu->sizeHint().height();
 
     auto* area = new QWidget(this);

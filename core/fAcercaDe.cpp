@@ -5,6 +5,7 @@
 #include "mVentanas.h"
 #include "msgbox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -81,3 +82,5 @@ void fAcercaDe::Mostrar(QWidget* owner, bool modal)
     if (guard)
         CerrarVentana(guard);
 }
+
+void MostrarAcercaDe() { fAcercaDe::Mostrar(QApplication::activeWindow(), false); }

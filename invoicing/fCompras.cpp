@@ -1,6 +1,6 @@
 #include "fCompras.h"
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"
 #include "mFuncionesCajas.h"

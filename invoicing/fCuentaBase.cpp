@@ -1,7 +1,7 @@
 #include "fCuentaBase.h"
 
 #include "ListView.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mCuentas.h"
 #include "Dinero.h"
 #include "mFuncionesCajas.h"

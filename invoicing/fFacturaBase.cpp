@@ -4,7 +4,7 @@
 #include "Twips.h"
 #include "MonthView.h"
 #include "KeyFilter.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mDestinoBusqueda.h"
 #include "Dinero.h"
 #include "mDisplay.h"

@@ -3,7 +3,7 @@
 #include "Dinero.h"
 #include "Twips.h"
 #include "boxes.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "msgbox.h"
 #include "textfmt.h"
 

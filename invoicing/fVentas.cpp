@@ -1,7 +1,7 @@
 #include "fVentas.h"
 
 #include "fRecibirDinero.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"
 #include "mFuncionesCajas.h"
