@@ -1,5 +1,7 @@
 // The openers of the catalog windows, above them: the lists of articles,
-// clients and suppliers and the stock card, for the main window and tests.
+// clients and suppliers, the stock card and the search dialogs, for the
+// main window, the invoice windows' buttons and tests. No catalog window
+// includes it; a catalog window opens another through Abrir (frmContenedor.h).
 #pragma once
 
 // Registers the openers of the main window's items "articulos", "clientes",
@@ -11,3 +13,13 @@ void AbrirAdmArticulos();
 void AbrirAdmClientes();
 void AbrirAdmProveedores();
 void AbrirKardex();
+
+// Opening the search dialogs (modeless, in the main window's workspace).
+void AbrirBuscarArticulos();
+void AbrirBuscarClientes();
+void AbrirBuscarProveedores();
+
+// Hooks the dialogs to the lists' "Buscar" buttons and registers the
+// openers "buscar_articulos", "buscar_clientes", "buscar_proveedores". Once,
+// at start, beside RegistrarMenusCatalogos.
+void RegistrarBusquedas();

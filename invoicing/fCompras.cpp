@@ -1,6 +1,7 @@
 #include "fCompras.h"
 
 #include "mFormularios.h"
+#include "mCatalogos.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"
 #include "mFuncionesCajas.h"

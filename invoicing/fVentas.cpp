@@ -2,6 +2,7 @@
 
 #include "fRecibirDinero.h"
 #include "mFormularios.h"
+#include "mCatalogos.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"
 #include "mFuncionesCajas.h"
