@@ -10,7 +10,7 @@
 #include "mCuentas.h"
 #include "mDestinoBusqueda.h"
 #include "mFacturacion.h"
-#include "mReportes.h"
+#include "mMenusReportes.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 

@@ -2,17 +2,9 @@
 
 #include "AppPath.h"
 #include "ReportView.h"
-#include "ReporteVentaFactura.h"
-#include "ReporteVentaRecibo.h"
 #include "WebBrowser.h"
 #include "adodb.h"
-#include "fVentas.h"
-#include "frmContenedor.h"
-#include "frmRepCompras.h"
-#include "frmRepImpuestos.h"
-#include "frmRepVentas.h"
 #include "mFuncionesCajas.h"
-#include "mVentanas.h"
 #include "textfmt.h"
 
 #include <QDir>
@@ -243,31 +235,4 @@ QString AvisoNoImpreso(const QString& que, Impresion r, const QString& destino, 
         aviso += QStringLiteral(" Mientras tanto, «Imprimir» en la vista previa de la factura de la venta deja elegir otra "
                                 "impresora o imprimirla en un archivo PDF.");
     return aviso;
-}
-
-void AbrirVistaFactura(const QString& numero)
-{
-    ReporteVentaFactura& w = Ventana<ReporteVentaFactura>();
-    w.InicializarReporte(numero);
-    fReporteBase::MostrarModal(w);
-}
-
-void AbrirVistaRecibo(const QString& numero)
-{
-    ReporteVentaRecibo& w = Ventana<ReporteVentaRecibo>();
-    w.InicializarReporte(numero);
-    fReporteBase::MostrarModal(w);
-}
-
-void AbrirRepVentas() { fReporteBase::MostrarModal(Ventana<frmRepVentas>()); }
-void AbrirRepCompras() { fReporteBase::MostrarModal(Ventana<frmRepCompras>()); }
-void AbrirRepImpuestos() { fReporteBase::MostrarModal(Ventana<frmRepImpuestos>()); }
-
-void RegistrarMenusReportes()
-{
-    RegistrarAbridor(QStringLiteral("rep_ventas"), AbrirRepVentas);
-    RegistrarAbridor(QStringLiteral("rep_compras"), AbrirRepCompras);
-    RegistrarAbridor(QStringLiteral("rep_itbis"), AbrirRepImpuestos);
-    Enganchar(fVentas::abrirVistaFactura, AbrirVistaFactura);
-    Enganchar(fVentas::abrirVistaRecibo, AbrirVistaRecibo);
 }
