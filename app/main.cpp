@@ -10,6 +10,7 @@
 #include "mCuentas.h"
 #include "mDestinoBusqueda.h"
 #include "mFacturacion.h"
+#include "mMenusAdministracion.h"
 #include "mMenusReportes.h"
 #include "mVentanas.h"
 #include "msgbox.h"

@@ -2,7 +2,6 @@
 
 #include "Claves.h"
 #include "Twips.h"
-#include "fOpciones.h"
 #include "mAdministracion.h"
 #include "mFuncionesCajas.h"
 #include "mFunciones_listas.h"

@@ -3,8 +3,8 @@
 #include "Twips.h"
 #include "fEmpresasUsuarios.h"
 #include "fRetiroRegistros.h"
-#include "frmContenedor.h"
 #include "mFuncionesCajas.h"
+#include "mSesion.h"
 #include "mVblesGlobales.h"
 #include "mVentanas.h"
 #include "msgbox.h"
@@ -74,9 +74,4 @@ void fOpciones::Mostrar()
     w.exec();
     if (guard)
         CerrarVentana(guard);
-}
-
-void RegistrarMenusAdministracion()
-{
-    RegistrarAbridor(QStringLiteral("params"), [] { fOpciones::Mostrar(); });
 }

@@ -3,9 +3,9 @@
 #include "mUnidad.h"
 
 #include "Twips.h"
-#include "fOpciones.h"
 #include "mAdministracion.h"
 #include "mFuncionesCajas.h"
+#include "mSesion.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 
