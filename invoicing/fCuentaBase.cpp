@@ -2,7 +2,7 @@
 
 #include "ListView.h"
 #include "mFormularios.h"
-#include "mCuentas.h"
+#include "mListasCuentas.h"
 #include "Dinero.h"
 #include "mFuncionesCajas.h"
 #include "mVentanas.h"
