@@ -151,7 +151,7 @@ bool fBuscarBase::Numero(const QString& texto, const QString& nombre, QString& n
     }
     // The number the store would give a statement it cannot read: a type
     // mismatch.
-    Err.Set(13, QStringLiteral("El criterio \"") + nombre
+    Err.Set(ado::err::Mismatch, QStringLiteral("El criterio \"") + nombre
                     + QStringLiteral("\" debe ser un número escrito con cifras y punto decimal: ") + texto);
     ControlErrores();
     return false;

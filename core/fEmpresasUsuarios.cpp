@@ -222,7 +222,7 @@ bool fEmpresasUsuarios::Guardar(const Seccion& s, const Resguardo& r)
         break;
     case Guardado::Rechazado:
         if (duplicado) {
-            Err.Set(3022, QStringLiteral("El código pertenece a otro registro"));
+            Err.Set(ado::err::Duplicate, QStringLiteral("El código pertenece a otro registro"));
             ControlErrores();
             MsgBox(QStringLiteral("Error en Update de la Función DatosActualizados en el módulo 'mFunciones'"));
             MsgBox(kNoActualizado, MsgStyle::Exclamation);

@@ -108,7 +108,7 @@ void OrdenDeTabulacion(const QList<QList<QWidget*>>& bloques)
 
 void RechazarCodigoDuplicado()
 {
-    Err.Set(3022, QStringLiteral("El código pertenece a otro registro"));
+    Err.Set(ado::err::Duplicate, QStringLiteral("El código pertenece a otro registro"));
     ControlErrores();
     MsgBox(QStringLiteral("Error en Update de la Función DatosActualizados en el módulo 'mFunciones'"));
 }

@@ -156,7 +156,7 @@ bool RechazarNumeroFactura(const QString& numero)
         digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (digits)
         return false;
-    Err.Set(13, QStringLiteral("No coinciden los tipos: el número de factura '%1' no es un número").arg(n));
+    Err.Set(ado::err::Mismatch, QStringLiteral("No coinciden los tipos: el número de factura '%1' no es un número").arg(n));
     ControlErrores();
     return true;
 }
