@@ -10,7 +10,8 @@
 #include "mCuentas.h"
 #include "mDestinoBusqueda.h"
 #include "mFacturacion.h"
-#include "mReportes.h"
+#include "mMenusAdministracion.h"
+#include "mMenusReportes.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 

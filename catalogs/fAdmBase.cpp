@@ -2,6 +2,7 @@
 
 #include "ListView.h"
 #include "StatusBar.h"
+#include "fAcercaDe.h"
 #include "mSubRutinas.h"
 #include "msgbox.h"
 

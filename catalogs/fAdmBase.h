@@ -4,7 +4,7 @@
 // whenever the window really becomes the active child window.
 #pragma once
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QMap>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "fArticulos.h"
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
 #include "mInventario.h"
 #include "mVentanas.h"

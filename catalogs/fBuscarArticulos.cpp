@@ -3,7 +3,7 @@
 #include "ListView.h"
 #include "StatusBar.h"
 #include "fArticulos.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mDestinoBusqueda.h"
 #include "mFuncionesCajas.h"
 #include "mSubRutinas.h"

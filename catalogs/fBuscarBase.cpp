@@ -2,7 +2,8 @@
 
 #include "ListView.h"
 #include "StatusBar.h"
-#include "mCatalogos.h"
+#include "fAcercaDe.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
 #include "mSubRutinas.h"
 #include "mVentanas.h"
@@ -150,7 +151,7 @@ bool fBuscarBase::Numero(const QString& texto, const QString& nombre, QString& n
     }
     // The number the store would give a statement it cannot read: a type
     // mismatch.
-    Err.Set(13, QStringLiteral("El criterio \"") + nombre
+    Err.Set(ado::err::Mismatch, QStringLiteral("El criterio \"") + nombre
                     + QStringLiteral("\" debe ser un número escrito con cifras y punto decimal: ") + texto);
     ControlErrores();
     return false;

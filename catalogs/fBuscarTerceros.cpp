@@ -3,7 +3,7 @@
 #include "ListView.h"
 #include "StatusBar.h"
 #include "fDatosTercero.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
 #include "mSubRutinas.h"
 #include "mVentanas.h"

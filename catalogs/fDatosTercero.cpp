@@ -1,6 +1,6 @@
 #include "fDatosTercero.h"
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
 #include "mVentanas.h"
 #include "msgbox.h"

@@ -3,6 +3,7 @@
 #include "ListView.h"
 #include "StatusBar.h"
 #include "fArticulos.h"
+#include "frmContenedor.h"
 #include "mFuncionesCajas.h"
 #include "mInventario.h"
 #include "mSubRutinas.h"
@@ -21,7 +22,7 @@
 fKardex::fKardex()
 {
     setupUi(this);
-    connect(mnuAbrirfAdmArt, &QAction::triggered, this, [] { AbrirAdmArticulos(); });
+    connect(mnuAbrirfAdmArt, &QAction::triggered, this, [] { Abrir(QStringLiteral("articulos")); });
     for (int i = 0; i < 2; ++i)
         connect(bRecibir_Retirar[i], &QPushButton::clicked, this, [this, i] { RecibirRetirar(i); });
     // No key filter: the statements quote the code.

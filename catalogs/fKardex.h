@@ -4,7 +4,7 @@
 // "bRecibir_Retirar0" and "bRecibir_Retirar1".
 #pragma once
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mUnidad.h"
 #include "ui_fKardex.h"
 

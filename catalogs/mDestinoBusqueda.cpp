@@ -1,13 +1,6 @@
 #include "mDestinoBusqueda.h"
 
-#include "fAdmArt.h"
-#include "fAdmTerceros.h"
-#include "fBuscarArticulos.h"
-#include "fBuscarClientes.h"
-#include "fBuscarProveedores.h"
-#include "frmContenedor.h"
 #include "mEnganches.h"
-#include "mVentanas.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,14 +83,3 @@ bool FacturaEnCaptura(FacturaDestino f)
 
 bool EntregarTercero(FacturaDestino f, const QString& codigo) { return Entregar(f, codigo, &Ganchos::ponerTercero); }
 bool EntregarArticulo(FacturaDestino f, const QString& codigo) { return Entregar(f, codigo, &Ganchos::ponerArticulo); }
-
-void AbrirBuscarArticulos() { MostrarHija(&Ventana<fBuscarArticulos>()); }
-void AbrirBuscarClientes() { MostrarHija(&Ventana<fBuscarClientes>()); }
-void AbrirBuscarProveedores() { MostrarHija(&Ventana<fBuscarProveedores>()); }
-
-void RegistrarBusquedas()
-{
-    RegistrarAbridor(QStringLiteral("buscar_articulos"), AbrirBuscarArticulos);
-    RegistrarAbridor(QStringLiteral("buscar_clientes"), AbrirBuscarClientes);
-    RegistrarAbridor(QStringLiteral("buscar_proveedores"), AbrirBuscarProveedores);
-}

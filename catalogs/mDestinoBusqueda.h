@@ -13,9 +13,10 @@
 //   d.ponerArticulo = [this](const QString& c) { SetBoxText(txtDetalle[1], c); txtDetalle[1]->setFocus(); };
 //   RegistrarDestinoBusqueda(FacturaDestino::Venta, d);
 //
-// The dialogs also open from the invoice windows' buttons through
-// AbrirBuscarArticulos / AbrirBuscarClientes / AbrirBuscarProveedores, or
-// Abrir("buscar_articulos" | "buscar_clientes" | "buscar_proveedores").
+// The dialogs open from the invoice windows' buttons through the openers
+// of mCatalogos (AbrirBuscarArticulos, AbrirBuscarClientes,
+// AbrirBuscarProveedores), or Abrir("buscar_articulos" | "buscar_clientes"
+// | "buscar_proveedores").
 #pragma once
 
 #include <QPointer>
@@ -49,13 +50,3 @@ bool FacturaEnCaptura(FacturaDestino f);
 // written) otherwise.
 bool EntregarTercero(FacturaDestino f, const QString& codigo);
 bool EntregarArticulo(FacturaDestino f, const QString& codigo);
-
-// Opening the search dialogs (modeless, in the main window's workspace).
-void AbrirBuscarArticulos();
-void AbrirBuscarClientes();
-void AbrirBuscarProveedores();
-
-// Hooks the dialogs to the lists' "Buscar" buttons and registers the
-// openers "buscar_articulos", "buscar_clientes", "buscar_proveedores". Once,
-// at start, beside RegistrarMenusCatalogos.
-void RegistrarBusquedas();

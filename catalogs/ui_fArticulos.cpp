@@ -1,7 +1,7 @@
 #include "ui_fArticulos.h"
 
 #include "fArticulos.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

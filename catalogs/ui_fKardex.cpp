@@ -2,7 +2,7 @@
 
 #include "ListView.h"
 #include "StatusBar.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
 
 #include <QAction>

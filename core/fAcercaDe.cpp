@@ -1,10 +1,12 @@
 #include "fAcercaDe.h"
 
+#include "mFormularios.h"
 #include "Shell.h"
 #include "Twips.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -27,7 +29,7 @@ fAcercaDe::fAcercaDe(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         lblAcercaDe[i] = new QLabel(QString::fromUtf8(textos[i]), this);
         lblAcercaDe[i]->setObjectName(QStringLiteral("lblAcercaDe%1").arg(i));
-        lblAcercaDe[i]->setGeometry(TwipsToPixelsX(180), TwipsToPixelsY(tops[i]), TwipsToPixelsX(4515), TwipsToPixelsY(300));
+        ColocarTw(lblAcercaDe[i], 180, tops[i], 4515, 300);
     }
     QFont titulo = lblAcercaDe[0]->font();
     titulo.setBold(true);
@@ -35,11 +37,11 @@ fAcercaDe::fAcercaDe(QWidget* parent) : QDialog(parent)
 
     cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsToPixelsX(1080), TwipsToPixelsY(1050), TwipsToPixelsX(1215), TwipsToPixelsY(405));
+    ColocarTw(cmdOK, 1080, 1050, 1215, 405);
     cmdOK->setDefault(true);
     cmdSysInfo = new QPushButton(QStringLiteral("&Info. del sistema..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setGeometry(TwipsToPixelsX(2415), TwipsToPixelsY(1050), TwipsToPixelsX(2280), TwipsToPixelsY(405));
+    ColocarTw(cmdSysInfo, 2415, 1050, 2280, 405);
     cmdSysInfo->setAutoDefault(false);
 
     connect(cmdOK, &QPushButton::clicked, this, &fAcercaDe::cmdOK_Click);
@@ -81,3 +83,5 @@ void fAcercaDe::Mostrar(QWidget* owner, bool modal)
     if (guard)
         CerrarVentana(guard);
 }
+
+void MostrarAcercaDe() { fAcercaDe::Mostrar(QApplication::activeWindow(), false); }

@@ -25,3 +25,7 @@ public:
     // closes) from the main window, modeless from list and search windows.
     static void Mostrar(QWidget* owner, bool modal);
 };
+
+// The about box, modeless over the active window (the list and search
+// windows' "Acerca de").
+void MostrarAcercaDe();

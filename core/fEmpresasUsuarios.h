@@ -14,42 +14,19 @@
 #include "boxes.h"
 #include "mEnganches.h"
 #include "mFuncionesCajas.h"
+#include "ui_fEmpresasUsuarios.h"
 
 #include <QDialog>
 #include <QHash>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class fEmpresasUsuarios : public QDialog {
+class fEmpresasUsuarios : public QDialog, public Ui_fEmpresasUsuarios {
     Q_OBJECT
 public:
     explicit fEmpresasUsuarios(QWidget* parent = nullptr);
-
-    QGroupBox* Frame1;
-    QLineEdit* txtEmpresas[18];
-    QComboBox* cbEmpresas;
-    QListWidget* lstEmpresas;
-    QPushButton *bAdicionarEmpresa, *bActualizarEmpresa, *bOmitirEmpresa, *bEditarEmpresa, *bEliminarEmpresa;
-
-    QLineEdit* ncf[6];
-    QLineEdit* idncf;
-    QListWidget* ncfList;
-    QPushButton *bAdicionarNcf, *bActualizarNcf, *bOmitirNcf, *bEditarNcf, *bEliminarNcf;
-
-    QGroupBox* Frame2;
-    QLineEdit* txtUsuarios[5];
-    QLineEdit* tPassword;
-    QComboBox* cbUsuarios;
-    QListWidget* lstUsuarios;
-    QPushButton *bAdicionarUsuario, *bActualizarUsuario, *bOmitirUsuario, *bEditarUsuario, *bEliminarUsuario;
-
-    QLabel* Label25;
-    QPushButton* bCerrar;
 
     // Window.
     void Form_Load();

@@ -1,10 +1,11 @@
 #include "fOpciones.h"
 
+#include "mFormularios.h"
 #include "Twips.h"
 #include "fEmpresasUsuarios.h"
 #include "fRetiroRegistros.h"
-#include "frmContenedor.h"
 #include "mFuncionesCajas.h"
+#include "mSesion.h"
 #include "mVblesGlobales.h"
 #include "mVentanas.h"
 #include "msgbox.h"
@@ -26,14 +27,14 @@ fOpciones::fOpciones(QWidget* parent) : QDialog(parent)
         auto* b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nombre));
         b->setAutoDefault(false);
-        b->setGeometry(TwipsToPixelsX(120), TwipsToPixelsY(top), TwipsToPixelsX(3480), TwipsToPixelsY(420));
+        ColocarTw(b, 120, top, 3480, 420);
         return b;
     };
     auto etiqueta = [this](const char* nombre, const QString& texto, int top) {
         auto* l = new QLabel(texto, this);
         l->setObjectName(QLatin1String(nombre));
         l->setWordWrap(true);
-        l->setGeometry(TwipsToPixelsX(3690), TwipsToPixelsY(top), TwipsToPixelsX(2940), TwipsToPixelsY(420));
+        ColocarTw(l, 3690, top, 2940, 420);
         return l;
     };
     bAbrirEmpresasUsuarios = boton("bAbrirEmpresasUsuarios", QStringLiteral("Administrar Empresas-Sucursales y Usuarios"), 120);
@@ -74,9 +75,4 @@ void fOpciones::Mostrar()
     w.exec();
     if (guard)
         CerrarVentana(guard);
-}
-
-void RegistrarMenusAdministracion()
-{
-    RegistrarAbridor(QStringLiteral("params"), [] { fOpciones::Mostrar(); });
 }

@@ -5,17 +5,11 @@
 #pragma once
 
 #include "mEnganches.h"
-#include "mSesion.h"  // the administrator gate
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
-
-// Registers the opener of the item "params" (menu "Configuración", toolbar
-// key "config", fMenu and the sign-in's costing warning): fOpciones, modal.
-// Once, at start.
-void RegistrarMenusAdministracion();
 
 class fOpciones : public QDialog {
     Q_OBJECT

@@ -3,9 +3,10 @@
 #include "mUnidad.h"
 
 #include "Twips.h"
-#include "fOpciones.h"
 #include "mAdministracion.h"
+#include "mFormularios.h"
 #include "mFuncionesCajas.h"
+#include "mSesion.h"
 #include "mVentanas.h"
 #include "msgbox.h"
 
@@ -17,13 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-void geo(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-}  // namespace
 
 fRetiroRegistros::fRetiroRegistros(QWidget* parent) : QDialog(parent)
 {
@@ -38,19 +32,19 @@ fRetiroRegistros::fRetiroRegistros(QWidget* parent) : QDialog(parent)
 
     Frame1 = new QGroupBox(QStringLiteral("Eliminar Facturas de Compra y Facturas de Venta"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    geo(Frame1, 120, 60, 7680, 1320);
+    ColocarTw(Frame1, 120, 60, 7680, 1320);
     auto* linea = new QLabel(QStringLiteral("Digite el intervalo de facturas a eliminar"), Frame1);
-    geo(linea, 120, 240, 4000, 240);
+    ColocarTw(linea, 120, 240, 4000, 240);
 
     const char* etiquetas[3] = {"Desde", "Hasta", "Código de la Empresa"};
     const int izquierda[3] = {2520, 4920, 120};
     // Created company, from, to: the tab order.
     for (int i : {2, 0, 1}) {
         auto* l = new QLabel(QString::fromUtf8(etiquetas[i]), Frame1);
-        geo(l, izquierda[i], 540, 2300, 240);
+        ColocarTw(l, izquierda[i], 540, 2300, 240);
         tEliminarFactura[i] = new QLineEdit(Frame1);
         tEliminarFactura[i]->setObjectName(QStringLiteral("tEliminarFactura%1").arg(i));
-        geo(tEliminarFactura[i], izquierda[i], 780, 2200, 315);
+        ColocarTw(tEliminarFactura[i], izquierda[i], 780, 2200, 315);
         tEliminarFactura[i]->installEventFilter(this);
     }
 
@@ -59,17 +53,17 @@ fRetiroRegistros::fRetiroRegistros(QWidget* parent) : QDialog(parent)
         bEliminarFactura[i] = new QPushButton(textos[i], this);
         bEliminarFactura[i]->setObjectName(QStringLiteral("bEliminarFactura%1").arg(i));
         bEliminarFactura[i]->setAutoDefault(false);
-        geo(bEliminarFactura[i], 120 + i * 2460, 1440, 2400, 360);
+        ColocarTw(bEliminarFactura[i], 120 + i * 2460, 1440, 2400, 360);
         connect(bEliminarFactura[i], &QPushButton::clicked, this, [this, i] { bEliminarFactura_Click(i); });
     }
     lEmpresaActual = new QLabel(this);
     lEmpresaActual->setObjectName(QStringLiteral("lEmpresaActual"));
-    geo(lEmpresaActual, 4320, 270, 3400, 240);
+    ColocarTw(lEmpresaActual, 4320, 270, 3400, 240);
     bCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     bCerrar->setObjectName(QStringLiteral("bCerrar"));
     bCerrar->setAutoDefault(false);
     bCerrar->setDefault(true);
-    geo(bCerrar, 6660, 1440, 1140, 360);
+    ColocarTw(bCerrar, 6660, 1440, 1140, 360);
     connect(bCerrar, &QPushButton::clicked, this, &fRetiroRegistros::bCerrar_Click);
 }
 

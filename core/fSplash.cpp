@@ -12,7 +12,6 @@
 #include "msgbox.h"
 #include "textfmt.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,33 +19,6 @@
 #include <QShortcut>
 
 namespace {
-
-const int kAncho = 6975;
-const int kAlto = 3060;
-const int kAltoConexion = 4560;
-
-template <class W>
-W* colocar(W* w, const char* nombre, int left, int top, int width, int height)
-{
-    w->setObjectName(QLatin1String(nombre));
-    w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-    return w;
-}
-
-// A list that keeps its current row and its selection in agreement: the
-// row that focus alone lands on looks chosen but is not, so focus marks no
-// row; the arrow keys then choose the first one.
-class Lista : public QListWidget {
-public:
-    using QListWidget::QListWidget;
-protected:
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QListWidget::focusInEvent(e);
-        if (selectedItems().isEmpty() && currentItem())
-            selectionModel()->clearCurrentIndex();
-    }
-};
 
 QString& textoServidorPruebas()
 {
@@ -58,56 +30,7 @@ QString& textoServidorPruebas()
 
 fSplash::fSplash(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("fSplash"));
-    setWindowTitle(QString());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    Label1 = colocar(new QLabel(QStringLiteral("Tarvik 1.0 Beta"), this), "Label1", 120, 60, 6000, 480);
-    QFont f1 = font();
-    f1.setPointSizeF(twips::designPoints(18));
-    Label1->setFont(f1);
-    Label3 = colocar(new QLabel(QStringLiteral("ASISTENTE DE NEGOCIOS"), this), "Label3", 120, 540, 6000, 270);
-    QFont f3 = font();
-    f3.setPointSizeF(twips::designPoints(9.75));
-    Label3->setFont(f3);
-
-    Label2 = colocar(new QLabel(QStringLiteral("Empresas :"), this), "Label2", 120, 840, 3300, 240);
-    lstEmpresas = colocar(new Lista(this), "lstEmpresas", 120, 1080, 3300, 1140);
-    Label7 = colocar(new QLabel(QStringLiteral("Usuarios :"), this), "Label7", 3555, 840, 3300, 240);
-    lstUsuarios = colocar(new Lista(this), "lstUsuarios", 3555, 1080, 3300, 1140);
-
-    Label6 = colocar(new QLabel(QStringLiteral("Clave :"), this), "Label6", 120, 2460, 660, 255);
-    tPassword = colocar(new QLineEdit(this), "tPassword", 780, 2400, 2640, 345);
-    tPassword->setEchoMode(QLineEdit::Password);
-    bContinuar = colocar(new QPushButton(QStringLiteral("Continuar"), this), "bContinuar", 3555, 2370, 1080, 405);
-    bSalir = colocar(new QPushButton(QStringLiteral("Salir"), this), "bSalir", 4695, 2370, 1080, 405);
-    bConexion = colocar(new QPushButton(QStringLiteral("Conexión"), this), "bConexion", 5835, 2370, 1020, 405);
-    bConexion->setCheckable(true);
-    bConexion->setToolTip(QStringLiteral("Base de datos y puertos"));
-    // Enter belongs to the password box alone: no button fires with it.
-    for (QPushButton* b : {bContinuar, bSalir, bConexion}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    fraConexion = colocar(new QWidget(this), "fraConexion", 0, kAlto, kAncho, kAltoConexion - kAlto);
-    bConectarAccess = colocar(new QPushButton(QStringLiteral("Iniciar Base de Datos Access"), fraConexion),
-                              "bConectarAccess", 120, 60, 3300, 405);
-    bConectarMySql = colocar(new QPushButton(QStringLiteral("Iniciar Base de Datos MySQL"), fraConexion),
-                             "bConectarMySql", 3555, 60, 3300, 405);
-    Label8 = colocar(new QLabel(QStringLiteral("Pole Display - Pantalla de Pedestal Conectada al Puerto COM"), fraConexion),
-                     "Label8", 120, 600, 5520, 300);
-    txtCOM = colocar(new QLineEdit(QStringLiteral("1"), fraConexion), "txtCOM", 5700, 570, 1155, 345);
-    Label9 = colocar(new QLabel(QStringLiteral("Receipt Printer - Impresora de Recibos Conectada al Puerto    "), fraConexion),
-                     "Label9", 120, 1020, 5520, 300);
-    txtLPT = colocar(new QLineEdit(QStringLiteral("LPT1"), fraConexion), "txtLPT", 5700, 990, 1155, 345);
-    for (QPushButton* b : {bConectarAccess, bConectarMySql})
-        b->setAutoDefault(false);
+    setupUi(this);
     MostrarConexion(false);
 
     // A click is a change of the selected entry, by mouse or by keyboard.

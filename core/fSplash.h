@@ -7,36 +7,17 @@
 // bConexion unfolds below the sign-in controls.
 #pragma once
 
+#include "ui_fSplash.h"
+
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class fSplash : public QWidget {
+class fSplash : public QWidget, public Ui_fSplash {
     Q_OBJECT
 public:
     explicit fSplash(QWidget* parent = nullptr);
-
-    QLabel* Label1;
-    QLabel* Label3;
-    QLabel* Label2;
-    QListWidget* lstEmpresas;
-    QLabel* Label7;
-    QListWidget* lstUsuarios;
-    QLabel* Label6;
-    QLineEdit* tPassword;
-    QPushButton* bContinuar;
-    QPushButton* bSalir;
-    QPushButton* bConexion;
-    QWidget* fraConexion;
-    QPushButton* bConectarAccess;
-    QPushButton* bConectarMySql;
-    QLabel* Label8;
-    QLineEdit* txtCOM;
-    QLabel* Label9;
-    QLineEdit* txtLPT;
 
     void Form_Initialize();
     void bConectarAccess_Click();

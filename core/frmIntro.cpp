@@ -1,5 +1,6 @@
 #include "frmIntro.h"
 
+#include "mFormularios.h"
 #include "Twips.h"
 #include "fSplash.h"
 #include "mVentanas.h"
@@ -26,7 +27,7 @@ frmIntro::frmIntro(QWidget* parent) : QWidget(parent)
     f1.setPointSizeF(twips::designPoints(20.25));
     f1.setBold(true);
     Label1->setFont(f1);
-    Label1->setGeometry(TwipsToPixelsX(480), TwipsToPixelsY(3360), TwipsToPixelsX(7260), TwipsToPixelsY(600));
+    ColocarTw(Label1, 480, 3360, 7260, 600);
 
     // The tag line alone: the program has no web page of its own.
     Label2 = new QLabel(QStringLiteral("Software para la Administración de Negocios"), this);
@@ -35,7 +36,7 @@ frmIntro::frmIntro(QWidget* parent) : QWidget(parent)
     f2.setPointSizeF(twips::designPoints(9.75));
     f2.setBold(true);
     Label2->setFont(f2);
-    Label2->setGeometry(TwipsToPixelsX(480), TwipsToPixelsY(4080), TwipsToPixelsX(7260), TwipsToPixelsY(360));
+    ColocarTw(Label2, 480, 4080, 7260, 360);
 
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::white);

@@ -44,7 +44,7 @@ void EliminarDeListViewAdm(ListView* lvw, int indice, const QString& sql)
             if (indice >= 1 && indice <= lvw->count())
                 lvw->remove(indice);
             else
-                Err.Set(35600, QStringLiteral("Índice fuera de los límites"));
+                Err.Set(ado::err::OutOfBounds, QStringLiteral("Índice fuera de los límites"));
         }
     }
     if (!ControlErrores())

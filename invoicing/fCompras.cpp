@@ -1,5 +1,6 @@
 #include "fCompras.h"
 
+#include "mFormularios.h"
 #include "mCatalogos.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"

@@ -1,8 +1,8 @@
 #include "fCuentaBase.h"
 
 #include "ListView.h"
-#include "mCatalogos.h"
-#include "mCuentas.h"
+#include "mFormularios.h"
+#include "mListasCuentas.h"
 #include "Dinero.h"
 #include "mFuncionesCajas.h"
 #include "mVentanas.h"

@@ -4,7 +4,7 @@
 #include "KeyFilter.h"
 #include "ListView.h"
 #include "MonthView.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"
 #include "mFuncionesCajas.h"
@@ -389,7 +389,7 @@ void fFacturaBase::txtDetalle_Change(int index)
             encontrado_ = true;
             codigoEncontrado_ = codigo;
             if (!CargarImagen(ImgArticulo, imagen))
-                Err.Set(481, QStringLiteral("Imagen no válida"));
+                Err.Set(ado::err::InvalidPicture, QStringLiteral("Imagen no válida"));
         }
         if (!ControlErrores())
             MsgBox(QStringLiteral("Error en la rutina txtDetalle_Change en el formulario ") + datos_.formulario);

@@ -1,6 +1,9 @@
 #include "fRecibirDinero.h"
 
 #include "Dinero.h"
+#include "Twips.h"
+#include "boxes.h"
+#include "mFormularios.h"
 #include "msgbox.h"
 #include "textfmt.h"
 

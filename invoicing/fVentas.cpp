@@ -1,6 +1,7 @@
 #include "fVentas.h"
 
 #include "fRecibirDinero.h"
+#include "mFormularios.h"
 #include "mCatalogos.h"
 #include "mDestinoBusqueda.h"
 #include "mDisplay.h"

@@ -26,17 +26,6 @@ QVector<LineaFactura> LineasDeLista(ListView* lvw)
     return lineas;
 }
 
-void GuardarEncabezadoFactura(const BoxArray& txt, const QString& tabla, const QHash<int, QString>& cambios)
-{
-    GuardarEncabezado(FacturaDe(txt, nullptr), tabla, cambios);
-}
-
-void GuardarDetalleFactura(const QString& numero, const QString& empresa, const QString& tabla, ListView* lvw,
-                           const QString& movimiento, const QString& concepto, OrigenMovimiento origen)
-{
-    GuardarDetalle(numero, empresa, tabla, LineasDeLista(lvw), movimiento, concepto, origen);
-}
-
 void CargarDetalleFactura(ListView* lvw, const QString& sql)
 {
     if (!AbrirRecordset(sql))
@@ -64,8 +53,6 @@ bool ExisteEnListView(ListView* lvw, const QString& codigo)
             return true;
     return false;
 }
-
-TotalesFactura CalcularTotalesLista(ListView* lvw) { return CalcularTotales(LineasDeLista(lvw)); }
 
 void AgregarLineaALista(ListView* lvw, const LineaFactura& l)
 {

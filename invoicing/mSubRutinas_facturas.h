@@ -8,7 +8,6 @@
 #include "mUnidad.h"
 #include "mVblesGlobales.h"
 
-#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -21,18 +20,6 @@ class ListView;
 Factura FacturaDe(const BoxArray& txt, ListView* lvw);
 QVector<LineaFactura> LineasDeLista(ListView* lvw);
 
-// Adds the header row of a new invoice to tabla ("Ventas", "Compras"):
-// column i = box i, as the boxes hold the text, or cambios[i] when given.
-void GuardarEncabezadoFactura(const BoxArray& txt, const QString& tabla, const QHash<int, QString>& cambios = {});
-
-// Writes one row of tabla ("Detalles_FacVen", "Detalles_FacCom") per list
-// item, in list order, and moves each line's stock with concepto. The row
-// is stored first and stays the current row of gRecordset while its stock
-// moves (the movement reads the article from there); within the unit the
-// order does not show.
-void GuardarDetalleFactura(const QString& numero, const QString& empresa, const QString& tabla, ListView* lvw,
-                           const QString& movimiento, const QString& concepto, OrigenMovimiento origen);
-
 // Fills the list from the stored lines that sql selects (codigo_art,
 // descripcion_art, cantidad, valor_unitario, impuesto, SubTotal,
 // precio_compra_det, by name); a failed query or no row leaves the list.
@@ -42,9 +29,6 @@ void CargarDetalleFactura(ListView* lvw, const QString& sql);
 bool ExisteEnListView(ListView* lvw, const QString& codigo);
 
 // ---- line entry ----
-
-// CalcularTotales of the listed lines.
-TotalesFactura CalcularTotalesLista(ListView* lvw);
 
 // Inserts the line at the top of the list.
 void AgregarLineaALista(ListView* lvw, const LineaFactura& linea);

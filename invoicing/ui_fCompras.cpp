@@ -1,6 +1,6 @@
 #include "ui_fCompras.h"
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QCheckBox>
 #include <QComboBox>

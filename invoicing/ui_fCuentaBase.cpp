@@ -2,7 +2,7 @@
 
 #include "ListView.h"
 #include "boxes.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QGroupBox>
 #include <QLabel>

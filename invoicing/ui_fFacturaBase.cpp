@@ -3,7 +3,7 @@
 #include "ListView.h"
 #include "MonthView.h"
 #include "Twips.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "Twips.h"
 #include "boxes.h"
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "ui_fVentas.h"
 
-#include "mCatalogos.h"
+#include "mFormularios.h"
 
 #include <QComboBox>
 #include <QGroupBox>

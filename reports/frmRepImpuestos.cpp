@@ -2,6 +2,7 @@
 #include "frmRepImpuestos.h"
 
 #include "Factura.h"
+#include "mFormularios.h"
 #include "ReportView.h"
 #include "Twips.h"
 #include "WebBrowser.h"
@@ -17,7 +18,7 @@ frmRepImpuestos::frmRepImpuestos()
 {
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(TwipsToPixelsX(120), TwipsToPixelsY(7200), TwipsToPixelsX(5775), TwipsToPixelsY(285));
+    ColocarTw(Text1, 120, 7200, 5775, 285);
     Text1->hide();
     Form_Load();
 }

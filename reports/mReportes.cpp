@@ -2,17 +2,9 @@
 
 #include "AppPath.h"
 #include "ReportView.h"
-#include "ReporteVentaFactura.h"
-#include "ReporteVentaRecibo.h"
 #include "WebBrowser.h"
 #include "adodb.h"
-#include "fVentas.h"
-#include "frmContenedor.h"
-#include "frmRepCompras.h"
-#include "frmRepImpuestos.h"
-#include "frmRepVentas.h"
 #include "mFuncionesCajas.h"
-#include "mVentanas.h"
 #include "textfmt.h"
 
 #include <QDir>
@@ -164,7 +156,7 @@ bool RechazarNumeroFactura(const QString& numero)
         digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (digits)
         return false;
-    Err.Set(13, QStringLiteral("No coinciden los tipos: el número de factura '%1' no es un número").arg(n));
+    Err.Set(ado::err::Mismatch, QStringLiteral("No coinciden los tipos: el número de factura '%1' no es un número").arg(n));
     ControlErrores();
     return true;
 }
@@ -243,31 +235,4 @@ QString AvisoNoImpreso(const QString& que, Impresion r, const QString& destino, 
         aviso += QStringLiteral(" Mientras tanto, «Imprimir» en la vista previa de la factura de la venta deja elegir otra "
                                 "impresora o imprimirla en un archivo PDF.");
     return aviso;
-}
-
-void AbrirVistaFactura(const QString& numero)
-{
-    ReporteVentaFactura& w = Ventana<ReporteVentaFactura>();
-    w.InicializarReporte(numero);
-    fReporteBase::MostrarModal(w);
-}
-
-void AbrirVistaRecibo(const QString& numero)
-{
-    ReporteVentaRecibo& w = Ventana<ReporteVentaRecibo>();
-    w.InicializarReporte(numero);
-    fReporteBase::MostrarModal(w);
-}
-
-void AbrirRepVentas() { fReporteBase::MostrarModal(Ventana<frmRepVentas>()); }
-void AbrirRepCompras() { fReporteBase::MostrarModal(Ventana<frmRepCompras>()); }
-void AbrirRepImpuestos() { fReporteBase::MostrarModal(Ventana<frmRepImpuestos>()); }
-
-void RegistrarMenusReportes()
-{
-    RegistrarAbridor(QStringLiteral("rep_ventas"), AbrirRepVentas);
-    RegistrarAbridor(QStringLiteral("rep_compras"), AbrirRepCompras);
-    RegistrarAbridor(QStringLiteral("rep_itbis"), AbrirRepImpuestos);
-    Enganchar(fVentas::abrirVistaFactura, AbrirVistaFactura);
-    Enganchar(fVentas::abrirVistaRecibo, AbrirVistaRecibo);
 }

@@ -1,6 +1,6 @@
 // What every report shares: its file under "Reportes", the text written into
-// it, the money format, and the hooks into the main window and the sales
-// invoice window.
+// it, the money format, and the page the view shows. The openers of the
+// report windows are in mMenusReportes, above them.
 #pragma once
 
 #include <QSaveFile>
@@ -98,15 +98,3 @@ bool AbrirVentaConDetalle(const QString& seleccion, const QString& numero);
 // sinDialogo: printed on the default printer, with no dialog to choose.
 enum class Impresion;
 QString AvisoNoImpreso(const QString& que, Impresion r, const QString& destino, bool sinDialogo);
-
-// The openers of the five report windows.
-void AbrirVistaFactura(const QString& numero);
-void AbrirVistaRecibo(const QString& numero);
-void AbrirRepVentas();
-void AbrirRepCompras();
-void AbrirRepImpuestos();
-
-// Hooks the "Reportes" items of the main window (rep_ventas, rep_compras,
-// rep_itbis) and the two preview buttons of the sales invoice window. Once,
-// at start.
-void RegistrarMenusReportes();

@@ -515,9 +515,9 @@ ResultadoAnular AnularFactura(const TablasAnular& t, const QString& n, const QSt
 void AnularDetalleFactura(const QString& sql, const QString& movimiento, const QString& concepto,
                           OrigenMovimiento origen)
 {
-    // One walk of the lines: the movement reads the article from the
-    // current row of gRecordset, the quantity and price come from that row
-    // too (a second open need not return the rows in the same order).
+    // One walk of the lines: each row gives the movement its article,
+    // quantity and cost (a second open need not return the rows in the
+    // same order).
     const ado::RecordsetPtr lineas = std::make_shared<ado::Recordset>();
     gRecordset = lineas;
     ado::Recordset& rs = *lineas;

@@ -152,8 +152,8 @@ NcfTecleado RevisarNcfTecleado(const QString& ncf);
 void GuardarEncabezado(const Factura& f, const QString& tabla, const QHash<int, QString>& cambios = {});
 
 // Writes one row of tabla per line, in order, and moves each line's stock
-// with concepto. The row is stored first and stays the current row of
-// gRecordset while its stock moves (the movement reads the article there).
+// with concepto: the row is stored first, then the movement is given the
+// line's article, quantity and cost (gRecordset is left on the new rows).
 // Returns the code of the first line whose article is not stored (its
 // stock moved nowhere), "" when every line moved its stock; an apply's unit
 // then gives the whole invoice up.

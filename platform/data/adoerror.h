@@ -45,11 +45,13 @@ enum Number : long {
     Overflow = 6,
     NoMemory = 7,
     ReadOnlyFile = 8,
+    Mismatch = 13,  // a value of another kind than the program needs there
     PathFileAccess = 75,
     PathNotFound = 76,
     InvalidNull = 94,
     NoControl = 340,
     NoDriver = 429,
+    InvalidPicture = 481,
     ServerGone = 2006,  // the server's own number for a dropped connection
     Deadlock = 1213,    // the server's own: a deadlock, or a cluster's certification conflict
     NoCurrentRow = 3021,
@@ -67,6 +69,7 @@ enum Number : long {
     TypeMismatch = 3421,
     Closed = 3704,
     AlreadyOpen = 3705,
+    OutOfBounds = 35600,  // a list index past its items
 };
 }  // namespace err
 

@@ -11,7 +11,7 @@ bool Trap(F&& f)
     } catch (const ado::Error& e) {
         Err.Set(e.number, e.description, e.fault);
     } catch (const std::bad_alloc&) {
-        Err.Set(7, QStringLiteral("Memoria insuficiente"));
+        Err.Set(ado::err::NoMemory, QStringLiteral("Memoria insuficiente"));
     }
     return false;
 }

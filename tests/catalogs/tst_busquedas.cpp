@@ -9,6 +9,7 @@
 #include "fBuscarArticulos.h"
 #include "fBuscarClientes.h"
 #include "fBuscarProveedores.h"
+#include "mCatalogos.h"
 #include "mDestinoBusqueda.h"
 #include "mVblesGlobales.h"
 #include "msgbox.h"

@@ -10,6 +10,8 @@
 #include "fRetiroRegistros.h"
 #include "frmContenedor.h"
 #include "mAdministracion.h"
+#include "mMenusAdministracion.h"
+#include "mSesion.h"
 #include "mVentanas.h"
 
 #include <QDialogButtonBox>

@@ -312,6 +312,27 @@ private slots:
         QCOMPARE(m_->workspace()->activeSubWindow()->widget(), lista);  // brought to the front
     }
 
+    // The stock card opens the article list through the main window's
+    // openers, as the menu does: the same list, brought to the front.
+    void kardexOpensTheArticleList()
+    {
+        RegistrarMenusCatalogos();
+        QVERIFY(Abrir("kardex"));
+        auto* kardex = VentanaAbierta<fKardex>();
+        QVERIFY(kardex);
+        QVERIFY(!VentanaAbierta<fAdmArt>());
+        auto* articulos = kardex->findChild<QAction*>("mnuAbrirfAdmArt");
+        QVERIFY(articulos);
+        articulos->trigger();
+        fAdmArt* lista = VentanaAbierta<fAdmArt>();
+        QVERIFY(lista);
+        QCOMPARE(m_->workspace()->activeSubWindow()->widget(), lista);
+        Abrir("kardex");
+        articulos->trigger();
+        QCOMPARE(VentanaAbierta<fAdmArt>(), lista);
+        QCOMPARE(m_->workspace()->activeSubWindow()->widget(), lista);
+    }
+
     void closingAsks_data()
     {
         QTest::addColumn<bool>("yes");

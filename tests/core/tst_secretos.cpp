@@ -13,6 +13,7 @@
 #include "fRetiroRegistros.h"
 #include "fSplash.h"
 #include "frmContenedor.h"
+#include "mSesion.h"
 #include "mVentanas.h"
 
 #include <QLineEdit>

@@ -11,6 +11,8 @@
 #include "frmIntro.h"
 #include "mAdministracion.h"
 #include "mDisplay.h"
+#include "mMenusAdministracion.h"
+#include "mSesion.h"
 #include "mVblesGlobales.h"
 #include "mVentanas.h"
 #include "msgbox.h"

@@ -13,6 +13,7 @@
 #include "frmContenedor.h"
 #include "mAbonos.h"
 #include "mCuentas.h"
+#include "mListasCuentas.h"
 #include "mVblesGlobales.h"
 #include "mVentanas.h"
 #include "msgbox.h"

@@ -8,6 +8,7 @@
 #include "frmRepCompras.h"
 #include "frmRepImpuestos.h"
 #include "frmRepVentas.h"
+#include "mMenusReportes.h"
 #include "StoreSetup.h"
 #include "fAdmCompras.h"
 #include "fAdmVentas.h"

@@ -8,6 +8,7 @@
 #include "frmRepCompras.h"
 #include "frmRepImpuestos.h"
 #include "frmRepVentas.h"
+#include "mMenusReportes.h"
 #include "mVentanas.h"
 
 #include <QApplication>
