@@ -223,8 +223,13 @@ public:
         db.setPort(n.port);
         db.setUserName(QStringLiteral("root"));
         db.setDatabaseName(QString::fromLatin1(kBase));
-        if (!db.open())
-            Abortar(QStringLiteral("no connection to %1: %2").arg(Texto(n), db.lastError().text()));
+        // The store just made on the first node may not have reached this
+        // one yet.
+        for (int i = 0; !db.open(); ++i) {
+            if (i == 100)
+                Abortar(QStringLiteral("no connection to %1: %2").arg(Texto(n), db.lastError().text()));
+            QThread::msleep(100);
+        }
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (cluster) {
             filas(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
