@@ -472,6 +472,9 @@ void Connection::BeginTrans()
     if (!isOpen())
         fail(err::Closed, QStringLiteral("La conexión está cerrada."));
     if (depth_ == 0) {
+        // A failure in this unit leaves its own work unstored, whatever
+        // the action stored before it.
+        storedIn_.reset();
         if (clusterUnits_) {
             retryingLost([&] { execRaw(QStringLiteral("SET autocommit = 0")); }, true);
             try {

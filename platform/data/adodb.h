@@ -144,8 +144,8 @@ public:
     // server works on it.
     bool readingAlone() const { return readingAlone_; }
     // Something was stored (a commit, a change outside a unit) in the
-    // clerk's current action: a read that fails after it did not leave
-    // the action's work unstored.
+    // clerk's current action, and no unit began since: a read that fails
+    // after it did not leave the action's work unstored.
     bool storedThisAction() const;
     // Throws that refusal while the connection waits.
     void checkFree() const;

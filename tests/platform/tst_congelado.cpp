@@ -9,20 +9,6 @@
 class TstCongelado : public PruebaServidor {
     Q_OBJECT
 
-    // On the store t, the payment window: a first payment of 1.11 chooses
-    // invoice 1, and the box holds the same again for the button.
-    static std::unique_ptr<fFact_xCobrar> abonoListo(const teststore::Target& t)
-    {
-        fac::firmar();
-        fac::Compartidas(t);
-        auto c = std::make_unique<fFact_xCobrar>();
-        fac::Abonar(*c, "1.11");
-        if (fac::filas(t, "Fact_xCobrar") != 2)
-            QTest::qFail("the first payment was not stored", __FILE__, __LINE__);
-        c->txt[2]->setText("1.11");
-        return c;
-    }
-
 private slots:
     void frozenServerDuringAListRead()
     {
@@ -181,7 +167,7 @@ private slots:
             hechas = [&t] { return fac::filas(t, "Compras"); };
             ventana = std::move(w);
         } else {
-            auto c = abonoListo(t);
+            auto c = fac::abonoListo(t);
             pulsar = [c = c.get()] {
                 c->bAdicionarAbono->click();
                 return true;
@@ -235,7 +221,7 @@ private slots:
             return;
         OwnServer& srv = *propio;
         TESTSTORE_OPEN_FRESH(t);
-        auto c = abonoListo(t);
+        auto c = fac::abonoListo(t);
         msgtest::clear();
         bool congelado = false;
         ado::Connection::setCommitHook([&](bool respondido) {
