@@ -139,9 +139,12 @@ bool Insistir(const char* tipo, Pulsar pulsar, int& pulsaciones, bool porCajas =
         bool fallo = false;
         for (const msgtest::Call& c : msgtest::calls()) {
             const bool pregunta = EsPregunta(c.style);
-            // A press after a lost commit's answer may find the work stored.
+            // A press after a lost commit's answer may find the work stored;
+            // a press whose window could not be shown anew after storing
+            // says it stored.
             const bool aviso = c.text.startsWith(QStringLiteral("Otra estación de trabajo tomó lo propuesto"))
-                               || c.text.contains(QStringLiteral(", aunque el servidor no llegó a confirmarlo"));
+                               || c.text.contains(QStringLiteral(", aunque el servidor no llegó a confirmarlo"))
+                               || c.text.contains(QStringLiteral("El trabajo quedó guardado: no lo repita"));
             fallo = fallo || (!pregunta && !aviso);
             QString t = c.text;
             t.replace(QLatin1Char('\n'), QLatin1String(" / "));
@@ -223,8 +226,13 @@ public:
         db.setPort(n.port);
         db.setUserName(QStringLiteral("root"));
         db.setDatabaseName(QString::fromLatin1(kBase));
-        if (!db.open())
-            Abortar(QStringLiteral("no connection to %1: %2").arg(Texto(n), db.lastError().text()));
+        // The store just made on the first node may not have reached this
+        // one yet.
+        for (int i = 0; !db.open(); ++i) {
+            if (i == 100)
+                Abortar(QStringLiteral("no connection to %1: %2").arg(Texto(n), db.lastError().text()));
+            QThread::msleep(100);
+        }
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (cluster) {
             filas(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
@@ -308,6 +316,7 @@ struct Contado {
     int cobros = 0, pagos = 0, pulsaciones = 0;
     QMap<QString, int> sinGuardar;
     int preguntas = 0, avisos = 0, errores = 0;
+    int guardadosAvisados = 0;  // notices of work stored though unconfirmed or not shown anew
     QMap<QString, int> erroresPor;  // failure boxes by operation
     QMap<QString, int> textos;      // and by text
     QList<qint64> tiempos, huecos;  // each press's ms and its longest ms without a paint
@@ -340,8 +349,10 @@ void Leer(const QByteArray& salida, Contado& c)
             const QString clase = l.section(QLatin1Char(' '), 1, 1);
             if (clase == QLatin1String("pregunta"))
                 ++c.preguntas;
-            else if (clase == QLatin1String("aviso"))
+            else if (clase == QLatin1String("aviso")) {
                 ++c.avisos;
+                c.guardadosAvisados += l.contains(QStringLiteral("quedó guardad")) ? 1 : 0;
+            }
             else {
                 ++c.errores;
                 ++c.erroresPor[l.section(QLatin1Char(' '), 2, 2)];
@@ -576,9 +587,11 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
 
     const int cajas = c.preguntas + c.avisos + c.errores;
     std::printf("  boxes shown: %d (%d questions asked on every such operation, %d notices of a number taken by another "
-                "workstation, %d for failures)\n"
+                "workstation or of work stored, %d of them of work stored though not confirmed or not shown anew, %d for "
+                "failures)\n"
                 "  failure boxes: %.1f per 1,000 operations; every box but the questions: %.1f per 1,000 operations\n",
-                cajas, c.preguntas, c.avisos, c.errores, 1000.0 * c.errores / total, 1000.0 * (c.avisos + c.errores) / total);
+                cajas, c.preguntas, c.avisos, c.guardadosAvisados, c.errores, 1000.0 * c.errores / total,
+                1000.0 * (c.avisos + c.errores) / total);
     std::printf("  failure boxes by workstation: %s; %.2f boxes a failed press\n", qPrintable(porPuesto.join(QStringLiteral(", "))),
                 c.fallidas ? double(c.errores) / c.fallidas : 0.0);
     QStringList porOperacion;
@@ -590,7 +603,7 @@ int Correr(const QList<Nodo>& nodos, bool cluster, int puestos, int operaciones)
     for (auto it = c.textos.cbegin(); it != c.textos.cend(); ++it)
         porCuenta << qMakePair(it.value(), it.key());
     std::sort(porCuenta.begin(), porCuenta.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (int i = 0; i < qMin(5, int(porCuenta.size())); ++i)
+    for (int i = 0; i < qMin(8, int(porCuenta.size())); ++i)
         std::printf("    %5d x %s\n", porCuenta[i].first, qPrintable(porCuenta[i].second));
     return 0;
 }

@@ -367,15 +367,29 @@ bool MensajeDeFalla(ado::Fault falla, long n, const QString& descripcion)
     case ado::Fault::ReadLost:
         texto = (falla == ado::Fault::NotRead ? QStringLiteral("El servidor de la base de datos no respondió a tiempo")
                                               : QStringLiteral("Se perdió la conexión con el servidor de la base de datos"))
-                + QStringLiteral(" y no se pudieron leer ") + LoQueSeLeia(descripcion)
-                + QStringLiteral("; no se cambió nada. Verifique que el servidor esté en marcha y que esta estación llegue a él "
-                                 "por la red, e inténtelo de nuevo");
+                + QStringLiteral(" y no se pudieron leer ") + LoQueSeLeia(descripcion);
+        // A read after the action stored its work (a window shown anew
+        // after a payment): the work stays stored, and must not be repeated.
+        // So for a branch cut off just then, below.
+        if (Conexion().storedThisAction())
+            texto += QStringLiteral(" después de guardar el trabajo. El trabajo quedó guardado: no lo repita. Verifique que el "
+                                    "servidor esté en marcha y que esta estación llegue a él por la red, y abra de nuevo la "
+                                    "ventana para ver cómo quedó");
+        else
+            texto += QStringLiteral("; no se cambió nada. Verifique que el servidor esté en marcha y que esta estación llegue a "
+                                    "él por la red, e inténtelo de nuevo");
         unaVez = true;
         break;
     case ado::Fault::Isolated:
-        texto = QStringLiteral("El servidor de esta sucursal perdió el contacto con los de las demás sucursales y no se guardó "
-                               "nada. Mientras no vuelva esa conexión no se puede leer ni guardar ningún trabajo; cuando vuelva, "
-                               "el trabajo sigue con normalidad. Repita entonces lo que estaba haciendo");
+        if (Conexion().storedThisAction())
+            texto = QStringLiteral("El servidor de esta sucursal perdió el contacto con los de las demás sucursales después de "
+                                   "guardar el trabajo. El trabajo quedó guardado: no lo repita. Mientras no vuelva esa conexión "
+                                   "no se puede leer ni guardar ningún trabajo; cuando vuelva, abra de nuevo la ventana para ver "
+                                   "cómo quedó");
+        else
+            texto = QStringLiteral("El servidor de esta sucursal perdió el contacto con los de las demás sucursales y no se "
+                                   "guardó nada. Mientras no vuelva esa conexión no se puede leer ni guardar ningún trabajo; "
+                                   "cuando vuelva, el trabajo sigue con normalidad. Repita entonces lo que estaba haciendo");
         unaVez = true;
         break;
     case ado::Fault::Waiting:

@@ -435,9 +435,12 @@ void Connection::retryingLost(const std::function<void()>& run, bool repeatable)
         Reading(bool& f, bool now) : flag(f), was(f) { flag = now; }
         ~Reading() { flag = was; }
     } reading{readingAlone_, repeatable && depth_ == 0};
+    const bool changes = !repeatable && depth_ == 0;
     try {
         run();
         idle_.start();
+        if (changes)
+            storedIn_ = actionNow();
     } catch (const Error& lost) {
         // Not run again at once: that would wait as long once more.
         const Error e = unanswered(lost, waited);
@@ -452,6 +455,8 @@ void Connection::retryingLost(const std::function<void()>& run, bool repeatable)
         // Repeatable, or "gone away", met before the statement is sent.
         reopenLost(e);
         run();
+        if (changes)
+            storedIn_ = actionNow();
     }
 }
 
@@ -467,6 +472,9 @@ void Connection::BeginTrans()
     if (!isOpen())
         fail(err::Closed, QStringLiteral("La conexión está cerrada."));
     if (depth_ == 0) {
+        // A failure in this unit leaves its own work unstored, whatever
+        // the action stored before it.
+        storedIn_.reset();
         if (clusterUnits_) {
             retryingLost([&] { execRaw(QStringLiteral("SET autocommit = 0")); }, true);
             try {
@@ -548,9 +556,12 @@ void Connection::CommitTrans()
                 lostText_ = ConnectionString;
         }
     }
+    storedIn_ = actionNow();
     if (commitHook())
         commitHook()(true);
 }
+
+bool Connection::storedThisAction() const { return storedIn_ && actionCounter && *storedIn_ == actionNow(); }
 
 void Connection::AbortUnit()
 {

@@ -143,6 +143,10 @@ public:
     // A read outside a unit is under way: its wait is not cut while the
     // server works on it.
     bool readingAlone() const { return readingAlone_; }
+    // Something was stored (a commit, a change outside a unit) in the
+    // clerk's current action, and no unit began since: a read that fails
+    // after it did not leave the action's work unstored.
+    bool storedThisAction() const;
     // Throws that refusal while the connection waits.
     void checkFree() const;
     // The pause before a unit runs again, with the windows painted.
@@ -193,6 +197,8 @@ private:
     QString lostText_;  // a server connection lost outside a unit, to reopen
     // The action in which the server did not answer, when it did not.
     std::optional<quint64> silentIn_;
+    // The action in which something was last stored.
+    std::optional<quint64> storedIn_;
     QElapsedTimer idle_;  // since the last statement that went through
     int waits_ = 0;       // Waiting guards alive
     bool readingAlone_ = false;

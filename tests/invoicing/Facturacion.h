@@ -17,6 +17,7 @@
 #include "TestStore.h"
 #include "fCompras.h"
 #include "fCuentaBase.h"
+#include "fFact_xCobrar.h"
 #include "fRecibirDinero.h"
 #include "fVentas.h"
 #include "mSubRutinas_facturas.h"
@@ -213,6 +214,21 @@ inline bool Abonar(fCuentaBase& c, const QString& valor)
             return true;
         }
     return false;
+}
+
+// On the store t, the payment window: a first payment of 1.11 chooses
+// invoice 1 of Compartidas, and the box holds the same again for the
+// button.
+inline std::unique_ptr<fFact_xCobrar> abonoListo(const teststore::Target& t)
+{
+    firmar();
+    Compartidas(t);
+    auto c = std::make_unique<fFact_xCobrar>();
+    Abonar(*c, "1.11");
+    if (filas(t, "Fact_xCobrar") != 2)
+        QTest::qFail("the first payment was not stored", __FILE__, __LINE__);
+    c->txt[2]->setText("1.11");
+    return c;
 }
 
 // Annulments answered: no more notes, yes to the rest.

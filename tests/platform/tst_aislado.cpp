@@ -96,10 +96,13 @@ private slots:
         auto w = fac::nueva<fVentas>(gModoFormulario);
         fac::linea(*w, "A1", "2");
         fac::escribir(*w, 7, fac::caja(*w, 9));
-        const QStringList antes = fac::volcado(t);
 
         EscriturasRechazadas(t, "Ventas");
         msgtest::clear();
+        // What the same action stored before the sale's unit does not make
+        // the unit's failure stored.
+        QVERIFY(AbrirRecordset("UPDATE ARTICULOS SET descripcion_art = 'A2' WHERE codigo_art = 'A2'"));
+        const QStringList antes = fac::volcado(t);
         QVERIFY(!w->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{"Error No: 1180. " + kAislado});
         QCOMPARE(fac::volcado(t), antes);
@@ -122,6 +125,32 @@ private slots:
         }
         QVERIFY(vistos > 0);
         QCOMPARE(fac::filas(t, "Ventas"), 0);
+    }
+
+    // The link fails just after a payment is stored, as the window reads
+    // its lists anew: the clerk is told the payment stayed stored and is
+    // not to be repeated, not that nothing was stored.
+    void paymentStoredAsTheLinkFails()
+    {
+        TESTSTORE_OPEN_FRESH(t);
+        auto c = fac::abonoListo(t);
+        msgtest::clear();
+        bool cortado = false;
+        ado::Connection::setCommitHook([&](bool respondido) {
+            if (respondido && !cortado) {
+                cortado = true;
+                LecturasRechazadas(t, "Ventas");
+            }
+        });
+        c->bAdicionarAbono->click();
+        ado::Connection::setCommitHook({});
+        QVERIFY(cortado);
+        const QStringList dichos = msgtest::texts().filter(QRegularExpression("^Error No: "));
+        QCOMPARE(dichos.size(), 1);
+        QVERIFY2(dichos[0].startsWith("Error No: 1047. ") && dichos[0].contains("El trabajo quedó guardado: no lo repita")
+                     && !dichos[0].contains("no se guardó"),
+                 qPrintable(dichos[0]));
+        QCOMPARE(fac::filas(t, "Fact_xCobrar"), 3);
     }
 };
 

@@ -8,6 +8,7 @@
 
 class TstCongelado : public PruebaServidor {
     Q_OBJECT
+
 private slots:
     void frozenServerDuringAListRead()
     {
@@ -166,14 +167,7 @@ private slots:
             hechas = [&t] { return fac::filas(t, "Compras"); };
             ventana = std::move(w);
         } else {
-            fac::firmar();
-            fac::Compartidas(t);
-            auto c = std::make_unique<fFact_xCobrar>();
-            // A first payment chooses the invoice; the clerk then pays the
-            // same again with the button.
-            fac::Abonar(*c, "1.11");
-            QCOMPARE(fac::filas(t, "Fact_xCobrar"), 2);
-            c->txt[2]->setText("1.11");
+            auto c = fac::abonoListo(t);
             pulsar = [c = c.get()] {
                 c->bAdicionarAbono->click();
                 return true;
@@ -215,6 +209,43 @@ private slots:
             vendidaUnaVez(t);
         }
         fRecibirDinero::alMostrar = {};
+    }
+
+    // The server stops answering right after a payment is stored, as the
+    // window reads its lists anew: the clerk is told the payment stayed
+    // stored and is not to be repeated, not that nothing changed.
+    void serverSilentAfterAStoredPayment()
+    {
+        OwnServer* const propio = servidorConLimite();
+        if (!propio)
+            return;
+        OwnServer& srv = *propio;
+        TESTSTORE_OPEN_FRESH(t);
+        auto c = fac::abonoListo(t);
+        msgtest::clear();
+        bool congelado = false;
+        ado::Connection::setCommitHook([&](bool respondido) {
+            if (respondido && !congelado)
+                congelado = srv.freeze();
+        });
+        c->bAdicionarAbono->click();
+        ado::Connection::setCommitHook({});
+        QVERIFY2(congelado, qPrintable(srv.why));
+        const QStringList dichos = msgtest::texts().filter(QRegularExpression("^Error No: "));
+        QCOMPARE(dichos.size(), 1);
+        QVERIFY2(dichos[0].contains(kSinLeer) && dichos[0].contains("El trabajo quedó guardado: no lo repita")
+                     && !dichos[0].contains("no se cambió nada"),
+                 qPrintable(dichos[0]));
+        srv.thaw();
+        QCOMPARE(fac::filas(t, "Fact_xCobrar"), 3);
+
+        // The next action's read that fails changed nothing, and says so.
+        QVERIFY2(srv.freeze(), qPrintable(srv.why));
+        msgtest::clear();
+        QCOMPARE(cantidad(), -1);
+        srv.thaw();
+        QCOMPARE(msgtest::texts().size(), 1);
+        QVERIFY2(msgtest::texts()[0].contains("; no se cambió nada"), qPrintable(msgtest::texts()[0]));
     }
 
     // A unit whose workstation goes silent (cut off by the network) holds
