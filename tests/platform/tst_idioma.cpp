@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the program in Spanish as main() sets it up: Qt's own
+// The program in Spanish as main() sets it up: Qt's own
 // texts translated, calendars and the file dialog with Spanish month and day
 // names, while every number, amount and date the program writes or reads
 // keeps its fixed form under the Spanish default locale.
