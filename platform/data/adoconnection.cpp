@@ -192,7 +192,7 @@ void Connection::tidyOpenStores()
 void Connection::tidy()
 {
     if (engine_ != Engine::None && depth_ == 0 && dialect(engine_).tidy && !catalog_.tables.isEmpty() && database().isOpen()) {
-        dialect(engine_).tidy(database());
+        dialect(engine_).tidy(database(), lockWait_);
         if (engine_ == Engine::SQLite)
             sqlite::waitOnLocks(database(), *this);
     }
@@ -264,6 +264,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     if (isOpen())
         fail(err::AlreadyOpen, QStringLiteral("La operación no se permite si el objeto está abierto."));
     Close();
+    lockWait_ = LockWaitSeconds;
     const QString text = connectionString.isEmpty() ? ConnectionString : connectionString;
     const bool odbc = text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive);
 
@@ -272,7 +273,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         engine_ = Engine::MariaDB;
         mariadb::watch(database(), *this, text);
         try {
-            for (const QString& s : mariadb::kDialect.sessionStatements())
+            for (const QString& s : mariadb::kDialect.sessionStatements(lockWait_))
                 execRaw(s);
             loadCatalog();
             checkServerWritable();
@@ -292,11 +293,11 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         path = kv.value(QStringLiteral("DATA SOURCE"));
     }
     path = path.trimmed();
-    sqlite::open(name_, path);
+    sqlite::open(name_, path, lockWait_);
     engine_ = Engine::SQLite;
     try {
         // A file that is not a database fails here.
-        for (const QString& s : sqlite::kDialect.sessionStatements())
+        for (const QString& s : sqlite::kDialect.sessionStatements(lockWait_))
             execRaw(s);
         sqlite::waitOnLocks(database(), *this);
         loadCatalog();

@@ -31,6 +31,9 @@ enum class Engine { None, SQLite, MariaDB };
 
 class Connection {
 public:
+    // Waits on another workstation's lock end after this long.
+    static constexpr int kLockWaitSeconds = 10;
+
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -42,6 +45,12 @@ public:
     QString Provider;
     QString ConnectionString;
     int CursorLocation = 3;
+    // How long a statement waits on another workstation's lock before it
+    // ends as busy, read as the store opens; under half of kAnswerSeconds.
+    // The program keeps kLockWaitSeconds; a test that waits a lock out sets
+    // it short.
+    int LockWaitSeconds = kLockWaitSeconds;
+    int lockWaitSeconds() const { return lockWait_; }  // in force since Open
 
     void Open(const QString& connectionString = QString(), const QString& user = QString(),
               const QString& password = QString());
@@ -85,8 +94,6 @@ public:
     // a text seen before is not rewritten again.
     QString translate(const QString& sql) const;
 
-    // Waits on another workstation's lock end after this long.
-    static constexpr int kLockWaitSeconds = 10;
     // A server that leaves a statement unanswered this long is given up on
     // for the rest of the clerk's action, and one that takes no connection
     // within kConnectSeconds likewise: nothing of the work is stored and the
@@ -185,6 +192,7 @@ private:
     Engine engine_ = Engine::None;
     Catalog catalog_;
     int depth_ = 0;
+    int lockWait_ = kLockWaitSeconds;  // LockWaitSeconds as the store opened
     bool rollbackOnly_ = false;
     // On a cluster node a unit runs with autocommit off and a savepoint of
     // its own: should the node end the unit unasked, what runs after is

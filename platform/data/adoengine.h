@@ -20,7 +20,7 @@ namespace ado {
 namespace sqlite {
 // Adds the file as the registry's entry name, once it is known to be one of
 // the program's stores and writable, with the program's comparisons.
-void open(const QString& name, const QString& path);
+void open(const QString& name, const QString& path, int lockWaitSeconds);
 // A lock another workstation holds is waited for up to the connection's
 // limit, with the windows painted; after any busy_timeout pragma again.
 void waitOnLocks(const QSqlDatabase& db, Connection& cn);
@@ -47,7 +47,8 @@ struct Dialect {
     // A statement of the program's dialect as the engine takes it (the
     // file: no lock clause, LIKE without wildcards as an indexed equality).
     QString (*statement)(const QString& text, const Catalog& cat);
-    QStringList (*sessionStatements)();  // run once on every new connection
+    // Run once on every new connection, which waits on a lock so long.
+    QStringList (*sessionStatements)(int lockWaitSeconds);
     Error (*error)(const QSqlError& e, bool isDelete);
     QHash<QString, TableInfo> (*readTables)(const QSqlDatabase& db);
     // The WHERE of a change to one row of a table without a key.
@@ -74,7 +75,7 @@ struct Dialect {
     bool (*storeState)(Connection& cn, StoreState* state);
     // When the store is opened and before it is let go, outside a unit:
     // keeps the engine's statistics of it up to date. Null: nothing.
-    void (*tidy)(const QSqlDatabase& db);
+    void (*tidy)(const QSqlDatabase& db, int lockWaitSeconds);
 };
 // A closed connection's answers are the server's, but it neither rewrites
 // for an engine nor reconnects.

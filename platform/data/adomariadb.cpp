@@ -70,7 +70,7 @@ QString statement(const QString& text, const Catalog& cat)
     return sql::rewrite(text, cat, true);
 }
 
-QStringList sessionStatements()
+QStringList sessionStatements(int lockWaitSeconds)
 {
     return {QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES,NO_ZERO_DATE,"
                            "NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"),
@@ -79,7 +79,7 @@ QStringList sessionStatements()
             // A unit whose workstation went silent (cut off, frozen) holds
             // its locks no longer than the workstation itself would wait.
             QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1, idle_transaction_timeout = %2")
-                .arg(Connection::kLockWaitSeconds)
+                .arg(lockWaitSeconds)
                 .arg(Connection::answerSeconds())};
 }
 

@@ -227,7 +227,7 @@ struct Schema {
 // The tables of the file. Read as a file that cannot change, SQLite takes
 // no lock and neither reads nor leaves a -wal or -shm; otherwise as a
 // station of the program reads it, through its -wal.
-Schema readSchema(const QString& path, bool asImmutable)
+Schema readSchema(const QString& path, bool asImmutable, int lockWaitSeconds)
 {
     Schema s;
     const QString name = registryName("ado-check-");
@@ -240,7 +240,7 @@ Schema readSchema(const QString& path, bool asImmutable)
         } else {
             db.setDatabaseName(path);
             db.setConnectOptions(
-                QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(Connection::kLockWaitSeconds * 1000));
+                QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitSeconds * 1000));
         }
         QSqlError e;
         if (db.open()) {
@@ -264,7 +264,7 @@ Schema readSchema(const QString& path, bool asImmutable)
     return s;
 }
 
-void checkStoreFile(const QString& path)
+void checkStoreFile(const QString& path, int lockWaitSeconds)
 {
     // Nothing is written before the file is known to be one of ours, whole
     // and writable: a file of another program, or a damaged one, is left
@@ -296,9 +296,9 @@ void checkStoreFile(const QString& path)
                 return false;
         return true;
     };
-    Schema s = readSchema(path, true);
+    Schema s = readSchema(path, true, lockWaitSeconds);
     if (inUse && !ours(s))
-        s = readSchema(path, false);
+        s = readSchema(path, false, lockWaitSeconds);
     if (s.damaged)
         failDamaged(path);
     if (!ours(s))
@@ -307,14 +307,14 @@ void checkStoreFile(const QString& path)
 
 }  // namespace
 
-void checkStore(const QString& path)
+void checkStore(const QString& path, int lockWaitSeconds)
 {
     QStringList absent;
     for (const QString& side : sideFiles(path))
         if (!QFileInfo::exists(side))
             absent << side;
     try {
-        checkStoreFile(path);
+        checkStoreFile(path, lockWaitSeconds);
     } catch (...) {
         // A refused file keeps nothing beside it that the check brought.
         for (const QString& side : absent)
@@ -324,18 +324,18 @@ void checkStore(const QString& path)
     }
 }
 
-void open(const QString& name, const QString& path)
+void open(const QString& name, const QString& path, int lockWaitSeconds)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         fail(err::NoDriver, QStringLiteral("No se puede crear el componente de acceso a datos local"));
     // Opening must never create a store: a missing file is an error.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         fail(err::OpenFailed, QStringLiteral("No se encontró el archivo '%1'").arg(path));
-    checkStore(path);
+    checkStore(path, lockWaitSeconds);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Connection::kLockWaitSeconds * 1000));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitSeconds * 1000));
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             QString t = db.lastError().text();
@@ -362,7 +362,7 @@ constexpr int kSampledRows = 1000;
 
 QString analysisLimit(int rows) { return QStringLiteral("PRAGMA analysis_limit=%1").arg(rows); }
 
-QStringList sessionStatements()
+QStringList sessionStatements(int lockWaitSeconds)
 {
     // What a change frees in the file is zeroed, not left there to be read
     // (an old password above all).
@@ -370,7 +370,7 @@ QStringList sessionStatements()
             QStringLiteral("PRAGMA synchronous=FULL"),
             QStringLiteral("PRAGMA foreign_keys=ON"),
             QStringLiteral("PRAGMA secure_delete=ON"),
-            busyTimeout(Connection::kLockWaitSeconds),
+            busyTimeout(lockWaitSeconds),
             analysisLimit(kSampledRows)};
 }
 
@@ -412,7 +412,7 @@ bool statisticsStale(qint64 then, qint64 now, bool counted)
 // again; then SQLite's own rule, for the tables this connection read. It
 // never waits on another workstation's lock: a busy file just goes without
 // until next time.
-void tidy(const QSqlDatabase& db)
+void tidy(const QSqlDatabase& db, int lockWaitSeconds)
 {
     QSqlQuery q(db);
     q.exec(busyTimeout(0));
@@ -444,7 +444,7 @@ void tidy(const QSqlDatabase& db)
     }
     q.exec(analysisLimit(kSampledRows));
     q.exec(QStringLiteral("PRAGMA optimize"));
-    q.exec(busyTimeout(Connection::kLockWaitSeconds));
+    q.exec(busyTimeout(lockWaitSeconds));
 }
 
 QHash<QString, TableInfo> readTables(const QSqlDatabase& db)
@@ -731,7 +731,7 @@ int waitForLock(void* c, int count)
         lockClock.start();
     if (count == 0)
         lockWaitBegan.insert(cn, lockClock.elapsed());
-    if (lockClock.elapsed() - lockWaitBegan.value(cn) >= qint64(Connection::kLockWaitSeconds) * 1000) {
+    if (lockClock.elapsed() - lockWaitBegan.value(cn) >= qint64(cn->lockWaitSeconds()) * 1000) {
         lockWaitBegan.remove(cn);
         return 0;
     }

@@ -19,40 +19,13 @@ namespace fx {
 // activation is what reloads a list.
 struct Escritorio {
     std::unique_ptr<QMdiArea> area{new QMdiArea};
-    Escritorio()
-    {
-        area->resize(1400, 900);
-        area->show();
-        area->activateWindow();
-        ventanas::setWorkspace(area.get());
-        QVERIFY(QTest::qWaitForWindowActive(area.get()));
-    }
-    ~Escritorio()
-    {
-        area->closeAllSubWindows();
-        QApplication::processEvents();
-        ventanas::setWorkspace(nullptr);
-    }
-    void activar(QWidget* w)
-    {
-        for (QMdiSubWindow* s : area->subWindowList())
-            if (s->widget() == w)
-                area->setActiveSubWindow(s);
-        QApplication::processEvents();
-    }
+    Escritorio();
+    ~Escritorio();
+    void activar(QWidget* w);
 };
 
 // Types text character by character as key events, accented letters too.
-inline void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto) {
-        const int key = c.toUpper().unicode() < 128 ? c.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+void teclas(QWidget* w, const QString& texto);
 
 using foco::ordenDeTab;
 

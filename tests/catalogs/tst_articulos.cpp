@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The article window and the article list, driven through their controls.
 #include "Escritorio.h"
 #include "FileDialog.h"
@@ -219,7 +218,7 @@ private slots:
 
     void preciosConImpuesto()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         fArticulos& w = Ventana<fArticulos>();
         auto* previa4 = fx::hijo<QLineEdit>(&w, "tPrecioConImpuesto4");
         auto* previa5 = fx::hijo<QLineEdit>(&w, "tPrecioConImpuesto5");
@@ -482,7 +481,7 @@ private slots:
     // picture column and the buttons.
     void ordenDeTabulacion()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         fx::Escritorio e;
         fArticulos& w = Ventana<fArticulos>();
         w.Nuevo();

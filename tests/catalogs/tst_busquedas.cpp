@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The search criteria of the article, client and supplier search dialogs:
 // what each finds, what is refused, and that nothing typed into a criterion
 // can turn the search into another statement.
@@ -237,7 +236,7 @@ private slots:
     // Criteria as laid out, then the buttons, then the list.
     void ordenDeTabulacion()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         fx::Escritorio e;
         AbrirBuscarArticulos();
         QCOMPARE(fx::ordenDeTab(VentanaAbierta<fBuscarArticulos>()),

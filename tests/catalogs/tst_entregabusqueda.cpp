@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // Where a double-click on a search result sends the code: to the sale or
 // purchase being entered (stand-in invoice windows registered the way the
 // real ones do), or to the record's properties window; and the lists'

@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the picture folders that the set-up makes beside the
+// The picture folders that the set-up makes beside the
 // program, and the picture dialogs of the article, client and supplier
 // windows, which start in them; Qt's real file dialog is opened and read.
 #include "AppPath.h"

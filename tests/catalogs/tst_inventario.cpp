@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Catalogos.h"
 #include "Escrituras.h"
 #include "Procesos.h"
@@ -306,7 +305,7 @@ private slots:
 
     void verificarStockSinFila()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         QVERIFY(!VerificarStockMinimo("select codigo_art, cantidad, stock_minimo from articulos where codigo_art like 'x'", 1, "x"));
         QVERIFY(!VerificarStockMaximo("select codigo_art, cantidad, stock_maximo from articulos where codigo_art like 'x'", 1, "x"));
         QVERIFY(msgtest::calls().isEmpty());

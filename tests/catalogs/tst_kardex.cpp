@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The stock card: its load, receipts and withdrawals by hand.
 #include "Escritorio.h"
 #include "ListView.h"
@@ -212,7 +211,7 @@ private slots:
 
     void ordenDeTabulacion()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         fx::Escritorio e;
         fKardex* k = tarjeta(QString());
         // The header's locked boxes are filled by the card, not typed in.

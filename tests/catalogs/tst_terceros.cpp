@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The client and supplier lists and their properties windows.
 #include "Escritorio.h"
 #include "FileDialog.h"

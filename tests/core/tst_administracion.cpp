@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The administrator gate, the options window and the administration of
 // companies, users and NCF ranges.
 #include "Cuadros.h"

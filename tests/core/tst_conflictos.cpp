@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // Two workstations edit one record: the one that saves second with a row
 // that changed since it loaded it stores nothing and is told so once; its
 // boxes keep what was typed. The other workstation is another connection

@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the main window, its menus and toolbar, the about box
+// The main window, its menus and toolbar, the about box
 // and the button panel (the article list it opens reads the store).
 #include "AppPath.h"
 #include "Shell.h"

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Cuadros.h"
 #include "Prueba.h"
 #include "TestStore.h"
@@ -86,7 +85,7 @@ private slots:
     // save.
     void otherModeSetsNothingAndFails()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         Boxes b(article("A1"));
         QVERIFY(!DatosActualizados(b.txt, "Select * From ARTICULOS", 3));
         QCOMPARE(msgtest::texts(), QStringList{kUpdateFailed});
@@ -158,7 +157,7 @@ private slots:
 
     void failedOpenShowsOneMessage()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         Boxes b(article("A1"));
         QVERIFY(!DatosActualizados(b.txt, "Select * From ARTICULOS Where", 2));
         QCOMPARE(msgtest::texts().size(), 1);

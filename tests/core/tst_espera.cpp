@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: an action that waits on the store (another
+// An action that waits on the store (another
 // workstation's lock, a unit that runs again after a conflict, a long read)
 // keeps the windows painted, and no other action starts on the connection
 // in the middle of it.

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The save of an edited row that checks the store again in its unit: a key
 // typed over to another row, and the columns other workstations move
 // (cost and stock here) left alone or typed over.

@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the list filler and the list delete on both engines.
+// The list filler and the list delete on both engines.
 #include "ListView.h"
 #include "StatusBar.h"
 #include "TestStore.h"

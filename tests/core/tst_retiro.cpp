@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // Removal of invoices by a range of numbers.
 #include "Administracion.h"
 #include "adodb.h"

@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: every window of the program, built with the font fitted
+// Every window of the program, built with the font fitted
 // to the layouts, shows each caption, label and column header whole, and
 // opens where it fits on a 1366 x 768 screen.
 #include "Cuadros.h"

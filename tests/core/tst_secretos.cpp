@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The password as the store holds it: a sign-in takes one that an earlier
 // version kept as typed and stores its hash, with no trace of the typed
 // text left in the file; a change of the signed-in user's password or

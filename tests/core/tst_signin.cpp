@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: from the intro window to the main window, on both
+// From the intro window to the main window, on both
 // engines (the server store through the sign-in window's server button).
 #include "AppPath.h"
 #include "Puertos.h"

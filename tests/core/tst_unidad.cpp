@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the one unit of work: all or nothing, and run again when
+// The one unit of work: all or nothing, and run again when
 // another workstation won the same rows.
 #include "Escrituras.h"
 #include "Prueba.h"

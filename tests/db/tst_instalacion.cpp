@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the set-up tool as a shop runs it, on SQLite and on
+// The set-up tool as a shop runs it, on SQLite and on
 // MariaDB: what it creates is for its owner alone, the passwords it stores
 // or finds kept as typed become hashes that leave no trace of the typed
 // text in the file, and the server's password never needs the command line.

@@ -1,5 +1,4 @@
 // The store's declarations, checked with plain Qt SQL on a fresh store.
-// TARVIK_STORE_TEST: runs once on SQLite and once on MariaDB.
 #include "Claves.h"
 #include "StoreSetup.h"
 #include "TestStore.h"

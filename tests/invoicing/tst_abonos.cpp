@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Escrituras.h"
 #include "Foco.h"
 #include "ListView.h"

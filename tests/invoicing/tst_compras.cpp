@@ -1,7 +1,7 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Facturacion.h"
 #include "Foco.h"
 #include "ListView.h"
+#include "Prueba.h"
 #include "TestStore.h"
 #include "fAdmCompras.h"
 #include "fAdmVentas.h"
@@ -33,6 +33,7 @@
 namespace {
 
 const QString kErrorAplicar = "Error en el evento Click del comando bAplicar del formulario fCompras";
+const QString kErrorAplicarVenta = "Error en el evento Click del comando bAplicar del formulario fVentas";
 
 using fac::caja;
 using fac::escribir;
@@ -340,26 +341,54 @@ private slots:
         }
     }
 
-    // Refusals before anything is written.
-    // A line's article removed on another workstation: named, nothing stored.
+    // Another workstation removes a line's article while the invoice is
+    // entered: the apply names it and stores nothing, whether the removal
+    // came before the check or while the cash of a sale was counted.
+    void articuloEliminado_data()
+    {
+        columnas<bool, bool>("venta", "enElCobro");
+        QTest::newRow("venta, antes de aplicar") << true << false;
+        QTest::newRow("venta, durante el cobro") << true << true;
+        QTest::newRow("compra") << false << false;
+    }
     void articuloEliminado()
     {
+        QFETCH(bool, venta);
+        QFETCH(bool, enElCobro);
         TESTSTORE_OPEN_FRESH(t);
         firmar();
         articulo(t, "Q", 10, 25);
         articulo(t, "R", 10, 25);
-        auto w = nueva();
-        linea(*w, "Q", "2");
-        linea(*w, "R", "3");
-        teststore::execRaw(t, "DELETE FROM ARTICULOS WHERE codigo_art = 'R'");
-        const QStringList antes = volcado(t);
+        auto w = nuevaDe(venta);
+        lineaEn(*w, "Q", "2");
+        lineaEn(*w, "R", "3");
+        const QString borrar = "DELETE FROM ARTICULOS WHERE codigo_art = 'R'";
+        int cobros = 0;
+        fac::pagarContando(cobros, [&] {
+            if (enElCobro)
+                teststore::execRaw(t, borrar);
+        });
+        escribir(*w, 7, caja(*w, 9));
+        if (!enElCobro)
+            teststore::execRaw(t, borrar);
+        const QStringList antes = fac::volcado(t);
         msgtest::clear();
         QVERIFY(!w->bAplicar_Click());
-        QCOMPARE(msgtest::texts().size(), 1);
-        QVERIFY2(msgtest::texts()[0].startsWith("El artículo R ya no existe"), qPrintable(msgtest::texts()[0]));
-        QCOMPARE(volcado(t), antes);
+        QCOMPARE(msgtest::texts(),
+                 QStringList{"El artículo R ya no existe: otra estación de trabajo lo eliminó mientras se ingresaba esta "
+                             "factura, y la factura no se guardó. Elimine esa línea de la factura, o registre el artículo "
+                             "de nuevo, y presione 'Aplicar' otra vez."});
+        QCOMPARE(cobros, enElCobro ? 1 : 0);
+        if (!enElCobro)
+            QCOMPARE(fac::volcado(t), antes);
+        const QString lado = venta ? "Ventas" : "Compras", detalles = venta ? "Detalles_FacVen" : "Detalles_FacCom";
+        QCOMPARE(filas(t, lado) + filas(t, detalles) + filas(t, "Kardex"), 0);
+        QCOMPARE(stock(t, "Q"), 10);
+        QCOMPARE(caja(*w, 11), QString("Nuevo"));
+        QVERIFY(w->bAplicar->isEnabled());
     }
 
+    // Refusals before anything is written.
     void rechazos()
     {
         TESTSTORE_OPEN_FRESH(t);
@@ -539,42 +568,88 @@ private slots:
         QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo_compra FROM empresas").toInt(), 4);
     }
 
-    // A failure at each write of an apply leaves the store as it was, cost
-    // included; the buttons stay enabled and the next apply stores one clean
-    // purchase.
+    // A failure at each write of an apply leaves the store as it was, a
+    // purchase's cost included; no box waits for the clerk while the unit
+    // holds its locks; the buttons stay enabled and the next apply stores
+    // one clean invoice.
+    void falloEnCadaEscritura_data()
+    {
+        columnas<bool, int, int, int>("venta", "escrituras", "stockA1", "stockB2");
+        // Header, two lines with their Kardex row and stock, the payment,
+        // the two counters and the mark.
+        QTest::newRow("venta") << true << 1 + 2 * 3 + 1 + 2 + 1 << 9 << 4;
+        // Header; per line its row, the cost, the Kardex row and the stock;
+        // the payment, the counter and the mark.
+        QTest::newRow("compra") << false << 1 + 2 * 4 + 1 + 1 + 1 << 20 << 8;
+    }
     void falloEnCadaEscritura()
     {
+        QFETCH(bool, venta);
+        QFETCH(int, escrituras);
+        QFETCH(int, stockA1);
+        QFETCH(int, stockB2);
         TESTSTORE_OPEN_FRESH(t);
         firmar(0);
-        articulo(t, "A1", 10, 15);
-        articulo(t, "B2", 4, 30);
-        auto w = nueva();
-        linea(*w, "A1", "10", "20");
-        linea(*w, "B2", "4", "40");
+        std::unique_ptr<fFacturaBase> w;
+        if (venta) {
+            fac::articulo(t, "A1", 10, 100, 90, 80, 18, 60);
+            fac::articulo(t, "B2", 5, 50, 45, 40, 18, 30);
+            fac::rango(t, "Consumidor final", "B01", 1, 500, 0);
+            auto v = fac::nueva<fVentas>(gModoFormulario);
+            fac::elegirNcf(*v, 1);
+            fac::linea(*v, "A1");
+            fac::linea(*v, "B2");
+            w = std::move(v);
+        } else {
+            articulo(t, "A1", 10, 15);
+            articulo(t, "B2", 4, 30);
+            auto c = nueva();
+            linea(*c, "A1", "10", "20");
+            linea(*c, "B2", "4", "40");
+            w = std::move(c);
+        }
         escribir(*w, 7, "50");
-        const QStringList antes = volcado(t);
+        const auto volcar = [&] { return venta ? fac::volcado(t) : volcado(t); };
+        const QStringList antes = volcar();
+        const QString error = venta ? kErrorAplicarVenta : kErrorAplicar;
+        int cajasEnTransaccion = 0;
+        msgtest::install([&](const msgtest::Call&) {
+            if (Conexion().transactionDepth() > 0)
+                ++cajasEnTransaccion;
+            return MsgResult::Yes;
+        });
+        fRecibirDinero::alMostrar = [&](fRecibirDinero& d) {
+            if (Conexion().transactionDepth() > 0)
+                ++cajasEnTransaccion;
+            d.tEfectivo->setText(d.tTotal->text());
+            d.bCerrar->click();
+        };
         {
-            // "Aceptar" after a failed apply offers no closing.
+            // "Aceptar" stops at the failure: no offer to close the window.
             FalloEnEscritura fallo(1);
             msgtest::clear();
             w->bAceptar_Click();
-            QCOMPARE(msgtest::texts().last(), kErrorAplicar);
+            QCOMPARE(msgtest::texts().last(), error);
             QVERIFY(!msgtest::texts().contains("Cerrar la ventana?"));
-            QCOMPARE(volcado(t), antes);
+            QCOMPARE(volcar(), antes);
         }
-        int escrituras = 0;
-        fac::AplicarFallandoCadaEscritura(*w, [&] { return volcado(t); }, antes, kErrorAplicar, escrituras);
-        // Header; per line its row, the cost, the Kardex row and the stock;
-        // the payment, the counter and the mark.
-        QCOMPARE(escrituras, 1 + 2 * 4 + 1 + 1 + 1);
-        QCOMPARE(filas(t, "Compras"), 1);
-        QCOMPARE(filas(t, "Detalles_FacCom"), 2);
+        int hechas = 0;
+        fac::AplicarFallandoCadaEscritura(*w, volcar, antes, error, hechas);
+        QCOMPARE(cajasEnTransaccion, 0);
+        QCOMPARE(hechas, escrituras);
+        QCOMPARE(filas(t, venta ? "Ventas" : "Compras"), 1);
+        QCOMPARE(filas(t, venta ? "Detalles_FacVen" : "Detalles_FacCom"), 2);
         QCOMPARE(filas(t, "Kardex"), 2);
-        QCOMPARE(filas(t, "Fact_xPagar"), 1);
-        QCOMPARE(stock(t, "A1"), 20);
-        QCOMPARE(stock(t, "B2"), 8);
-        QCOMPARE(costo(t, "A1"), 18.0);
-        QCOMPARE(costo(t, "B2"), 35.0);
+        QCOMPARE(filas(t, venta ? "Fact_xCobrar" : "Fact_xPagar"), 1);
+        QCOMPARE(stock(t, "A1"), stockA1);
+        QCOMPARE(stock(t, "B2"), stockB2);
+        if (venta) {
+            QCOMPARE(teststore::scalarRaw(t, "SELECT ncf FROM Ventas").toString(), QString("B0100000001"));
+            QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo FROM ncfs").toInt(), 1);
+        } else {
+            QCOMPARE(costo(t, "A1"), 18.0);
+            QCOMPARE(costo(t, "B2"), 35.0);
+        }
     }
 
     // "Nuevo" on one list closes the other invoice window; the new-invoice

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 //
 // The invoice as a value, with no window: the arithmetic of totals and of
 // an apply, and what an apply and an annulment leave in the store.

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 //
 // Several workstations selling, buying and taking payments on one company
 // at once, as clerks at the windows (not shown).

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 //
 // The answer to a commit lost on its way back, before or after the store
 // carried the commit out, at each window whose work a second press could

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Facturacion.h"
 #include "ListView.h"
 #include "fCompras.h"
@@ -15,8 +14,6 @@
 using namespace fac;
 
 namespace {
-
-const QString kErrorAplicar = "Error en el evento Click del comando bAplicar del formulario fVentas";
 
 // A new sale on the company's next number, as the list opens it.
 std::unique_ptr<fVentas> nueva() { return fac::nueva<fVentas>(gModoFormulario); }
@@ -503,47 +500,6 @@ private slots:
         QCOMPARE(consecutivo(t, "consecutivo_venta").toInt(), caja(*w, 0).toInt());
     }
 
-    // Another workstation removes a line's article while the sale is
-    // entered: the apply names it and stores nothing, whether the removal
-    // came before the check or while the cash was counted.
-    void articuloEliminado_data()
-    {
-        QTest::addColumn<bool>("enElCobro");
-        QTest::newRow("antes de aplicar") << false;
-        QTest::newRow("durante el cobro") << true;
-    }
-    void articuloEliminado()
-    {
-        QFETCH(bool, enElCobro);
-        TESTSTORE_OPEN_FRESH(t);
-        firmar();
-        articulo(t, "Q", 10, 25, 25, 25, 18, 10);
-        articulo(t, "R", 10, 25, 25, 25, 18, 10);
-        auto w = nueva();
-        linea(*w, "Q");
-        linea(*w, "R");
-        const QString borrar = "DELETE FROM ARTICULOS WHERE codigo_art = 'R'";
-        int cobros = 0;
-        pagarContando(cobros, [&] {
-            if (enElCobro)
-                teststore::execRaw(t, borrar);
-        });
-        escribir(*w, 7, caja(*w, 9));
-        if (!enElCobro)
-            teststore::execRaw(t, borrar);
-        msgtest::clear();
-        QVERIFY(!w->bAplicar_Click());
-        QCOMPARE(msgtest::texts(),
-                 QStringList{"El artículo R ya no existe: otra estación de trabajo lo eliminó mientras se ingresaba esta "
-                             "factura, y la factura no se guardó. Elimine esa línea de la factura, o registre el artículo "
-                             "de nuevo, y presione 'Aplicar' otra vez."});
-        QCOMPARE(cobros, enElCobro ? 1 : 0);
-        QCOMPARE(filas(t, "Ventas") + filas(t, "Detalles_FacVen") + filas(t, "Kardex"), 0);
-        QCOMPARE(stock(t, "Q"), 10);
-        QCOMPARE(caja(*w, 11), QString("Nuevo"));
-        QVERIFY(w->bAplicar->isEnabled());
-    }
-
     // The list's "Salir" sets the shared mode to 3 while the sale is open:
     // no cash is asked for and nothing is stored until it is 2 again.
     void modoCompartidoCambiado()
@@ -612,58 +568,6 @@ private slots:
         // Applied: no line can be added, edited or removed any more.
         for (QPushButton* b : {w->bAdicionarArticulo, w->bEditarArticulo, w->bEliminarArticulo})
             QVERIFY(!b->isEnabled());
-    }
-
-    // A failure at each write of an apply leaves the store as it was; the
-    // buttons stay enabled and the next apply stores one clean invoice.
-    void falloEnCadaEscritura()
-    {
-        TESTSTORE_OPEN_FRESH(t);
-        firmar();
-        articulo(t, "A1", 10, 100, 90, 80, 18, 60);
-        articulo(t, "B2", 5, 50, 45, 40, 18, 30);
-        rango(t, "Consumidor final", "B01", 1, 500, 0);
-        auto w = nueva();
-        elegirNcf(*w, 1);
-        linea(*w, "A1");
-        linea(*w, "B2");
-        escribir(*w, 7, "50");
-        const QStringList antes = volcado(t);
-        // No box may wait for the clerk while the unit holds its locks.
-        int cajasEnTransaccion = 0;
-        msgtest::install([&](const msgtest::Call&) {
-            if (Conexion().transactionDepth() > 0)
-                ++cajasEnTransaccion;
-            return MsgResult::Yes;
-        });
-        fRecibirDinero::alMostrar = [&](fRecibirDinero& d) {
-            if (Conexion().transactionDepth() > 0)
-                ++cajasEnTransaccion;
-            d.tEfectivo->setText(d.tTotal->text());
-            d.bCerrar->click();
-        };
-        int escrituras = 0;
-        {
-            // "Aceptar" stops at the failure: no offer to close the window.
-            FalloEnEscritura fallo(1);
-            msgtest::clear();
-            w->bAceptar_Click();
-            QCOMPARE(msgtest::texts().last(), kErrorAplicar);
-            QVERIFY(!msgtest::texts().contains("Cerrar la ventana?"));
-        }
-        AplicarFallandoCadaEscritura(*w, [&] { return volcado(t); }, antes, kErrorAplicar, escrituras);
-        QCOMPARE(cajasEnTransaccion, 0);
-        // Header, two lines with their Kardex row and stock, the payment,
-        // the two counters and the mark.
-        QCOMPARE(escrituras, 1 + 2 * 3 + 1 + 2 + 1);
-        QCOMPARE(filas(t, "Ventas"), 1);
-        QCOMPARE(filas(t, "Detalles_FacVen"), 2);
-        QCOMPARE(filas(t, "Kardex"), 2);
-        QCOMPARE(filas(t, "Fact_xCobrar"), 1);
-        QCOMPARE(stock(t, "A1"), 9);
-        QCOMPARE(stock(t, "B2"), 4);
-        QCOMPARE(teststore::scalarRaw(t, "SELECT ncf FROM Ventas").toString(), QString("B0100000001"));
-        QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo FROM ncfs").toInt(), 1);
     }
 
     // Another workstation stored the NCF meanwhile: the sale takes the

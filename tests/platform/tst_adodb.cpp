@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Procesos.h"
 #include "Prueba.h"
 #include "TestStore.h"

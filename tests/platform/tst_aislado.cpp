@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: a branch's server cut off from the other nodes of its
+// A branch's server cut off from the other nodes of its
 // cluster refuses reads ("WSREP has not yet prepared node for application
 // use", 1047) and commits (1180 "... Not connected to Primary Component").
 // The test server stands in for such a node: a view and a trigger of the

@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: a server that stops answering in the middle of an
+// A server that stops answering in the middle of an
 // action.
 #include "ServidorPropio.h"
 #include "fFact_xCobrar.h"

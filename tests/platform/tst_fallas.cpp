@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the store under faults: files that are not the
+// The store under faults: files that are not the
 // program's, read-only stores, locks held elsewhere, a full disk, and texts
 // and boxes at the length of their columns.
 #include "AppPath.h"
@@ -324,6 +324,13 @@ private slots:
     void lockHeldElsewhereGivesBusyWithinTheBound()
     {
         TESTSTORE_OPEN_FRESH(t);
+        // The wait is the connection's to set: a short one is waited out
+        // in seconds.
+        constexpr int kEspera = 2;
+        Conexion().Close();
+        Conexion().LockWaitSeconds = kEspera;
+        teststore::openOn(Conexion(), t);
+        QCOMPARE(Conexion().lockWaitSeconds(), kEspera);
         teststore::execRaw(t, "INSERT INTO ARTICULOS (codigo_art, cantidad) VALUES ('A1', 10)");
         OtraEstacion other(t);
         QVERIFY2(other.db.isOpen(), qPrintable(other.db.lastError().text()));
@@ -333,7 +340,7 @@ private slots:
         clock.start();
         QVERIFY(!AbrirRecordset("Update ARTICULOS Set cantidad = 1 Where codigo_art = 'A1'"));
         const qint64 waited = clock.elapsed();
-        QVERIFY2(waited >= (ado::Connection::kLockWaitSeconds - 1) * 1000 && waited < (ado::Connection::kLockWaitSeconds + 4) * 1000,
+        QVERIFY2(waited >= (kEspera - 1) * 1000 && waited < (kEspera + 4) * 1000,
                  qPrintable(QString::number(waited)));
         QCOMPARE(msgtest::texts().size(), 1);
         QVERIFY2(msgtest::texts()[0].startsWith("Error No: "), qPrintable(msgtest::texts()[0]));
@@ -399,7 +406,7 @@ private slots:
 
     void columnLengthsMatchTheServerDeclarations()
     {
-        TESTSTORE_OPEN_FRESH(t);
+        TESTSTORE_OPEN_SHARED(t);
         // What the server's declarations allow, column by column.
         QHash<QString, QPair<int, int>> server;
         static const QRegularExpression table("CREATE TABLE (?:IF NOT EXISTS )?(\\w+)");

@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: the program in Spanish as main() sets it up: Qt's own
+// The program in Spanish as main() sets it up: Qt's own
 // texts translated, calendars and the file dialog with Spanish month and day
 // names, while every number, amount and date the program writes or reads
 // keeps its fixed form under the Spanish default locale.
@@ -158,7 +158,9 @@ private slots:
         QVERIFY(v.Calendario->isVisible());
         v.Calendario->setValue(QDate(2024, 12, 5));
         QCOMPARE(mes(v.Calendario), QString("diciembre"));
-        QVERIFY2(dias(v.Calendario).contains("lun") && dias(v.Calendario).contains("dom"), qPrintable(dias(v.Calendario).join(' ')));
+        // Read before the window goes: once closed it is deleted.
+        const QStringList diasVenta = dias(v.Calendario);
+        QVERIFY2(diasVenta.contains("lun") && diasVenta.contains("dom"), qPrintable(diasVenta.join(' ')));
         CerrarVentana(&v);
 
         frmRepVentas r;
@@ -167,7 +169,7 @@ private slots:
         QVERIFY(r.Calendario->isVisible());
         r.Calendario->setValue(QDate(2024, 1, 15));
         QCOMPARE(mes(r.Calendario), QString("enero"));
-        QCOMPARE(dias(r.Calendario), dias(v.Calendario));
+        QCOMPARE(dias(r.Calendario), diasVenta);
     }
 
     // Under the program's Spanish and under a Spanish of decimal commas, the

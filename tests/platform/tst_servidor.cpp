@@ -1,4 +1,4 @@
-// TARVIK_STORE_TEST: a server that stops and starts again between two
+// A server that stops and starts again between two
 // actions and during one, and that is down at sign-in.
 #include "ServidorPropio.h"
 

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // The signed-in company's name, identification, address, regime and footer
 // lines, typed in the administration window, are what the next receipt and
 // invoice print, without signing in again.

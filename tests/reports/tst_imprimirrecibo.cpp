@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 // "Imprimir" on the cash receipt, on the real print path: no printer at
 // all, a queue of the test's own print server that takes the page, one
 // that is stopped, one that is not the default. The clerk is told once

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Dinero.h"
 #include "../invoicing/Facturacion.h"
 #include "BusyCursor.h"

@@ -1,4 +1,3 @@
-// TARVIK_STORE_TEST: runs on SQLite and on MariaDB.
 #include "Puertos.h"
 #include "Reportes.h"
 #include "ReporteVentaFactura.h"

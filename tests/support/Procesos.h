@@ -20,15 +20,7 @@
 
 namespace procesos {
 
-inline teststore::Target DestinoDeArgumentos(const QStringList& args)
-{
-    teststore::Target t;
-    t.provider = args.value(2);
-    t.connectionString = args.value(3);
-    t.sqlitePath = args.value(4);
-    t.database = args.value(5);
-    return t;
-}
+teststore::Target DestinoDeArgumentos(const QStringList& args);
 
 // Starts n children at once, child i with argumentos(i) after the store, and
 // waits for them all; each must end normally with code 0, then goes to
@@ -59,16 +51,7 @@ void CorrerHijos(QObject* padre, int n, const QString& opcion, const teststore::
 
 // Runs a command to its end (two minutes at most); its output, trimmed.
 // ok tells whether it ended normally with code 0.
-inline QString Ejecutar(const QString& programa, const QStringList& argumentos, bool* ok = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    const bool terminado = p.waitForFinished(120000);
-    if (ok)
-        *ok = terminado && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return QString::fromLocal8Bit(p.readAll()).trimmed();
-}
+QString Ejecutar(const QString& programa, const QStringList& argumentos, bool* ok = nullptr);
 
 }  // namespace procesos
 

@@ -23,62 +23,17 @@ namespace puertos {
 
 // What is at ruta, to compare before and after: nothing, a file's size and
 // bytes, or a folder's entries.
-inline QByteArray huella(const QString& ruta)
-{
-    const QFileInfo fi(ruta);
-    if (!fi.exists())
-        return "nada";
-    if (fi.isDir())
-        return "carpeta: " + QDir(ruta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toUtf8();
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return "ilegible";
-    return "archivo de " + QByteArray::number(fi.size()) + " bytes: " + f.readAll();
-}
+QByteArray huella(const QString& ruta);
 
 // A path in dir of the kind asked: "almacén" is the store's own file (on
 // MariaDB, where the store is no file, a store file made the same way),
 // "archivo" a file of text, "carpeta" a folder holding a file, "nada" a path
 // where nothing is. A failure fails the running test.
-inline QString puertoNoDispositivo(const QString& tipo, const QTemporaryDir& dir, const teststore::Target& t)
-{
-    if (tipo == QStringLiteral("almacén")) {
-        if (!t.sqlitePath.isEmpty())
-            return t.sqlitePath;
-        const QString ruta = dir.filePath(QStringLiteral("Inventario.qln"));
-        QString error;
-        if (!QFileInfo::exists(ruta) && !tarvikdb::createSqliteStore(ruta, &error))
-            teststore::fail(QStringLiteral("Store file not created: ") + error);
-        return ruta;
-    }
-    if (tipo == QLatin1String("archivo")) {
-        const QString ruta = dir.filePath(QStringLiteral("notas.txt"));
-        QFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly) || f.write("Pedido de cemento: 40 sacos\n") < 0)
-            teststore::fail(QStringLiteral("Cannot write ") + ruta);
-        return ruta;
-    }
-    if (tipo == QLatin1String("carpeta")) {
-        const QString ruta = dir.filePath(QStringLiteral("carpeta"));
-        QFile f(ruta + QStringLiteral("/dentro.txt"));
-        if (!QDir().mkpath(ruta) || !f.open(QIODevice::WriteOnly))
-            teststore::fail(QStringLiteral("Cannot make ") + ruta);
-        return ruta;
-    }
-    return dir.filePath(QStringLiteral("no/hay/puerto"));
-}
+QString puertoNoDispositivo(const QString& tipo, const QTemporaryDir& dir, const teststore::Target& t);
 
 // The rows of a test of such ports: the kind of path (puertoNoDispositivo)
 // and the reason the clerk is given for it.
-inline void filasNoDispositivo()
-{
-    QTest::addColumn<QString>("tipo");
-    QTest::addColumn<QString>("razon");
-    QTest::newRow("almacén") << "almacén" << "es un archivo común, no un dispositivo";
-    QTest::newRow("archivo") << "archivo" << "es un archivo común, no un dispositivo";
-    QTest::newRow("carpeta") << "carpeta" << "es una carpeta, no un dispositivo";
-    QTest::newRow("no existe") << "nada" << "no existe";
-}
+void filasNoDispositivo();
 
 // A FIFO in dir with its reader open, standing for a device.
 struct Fifo {

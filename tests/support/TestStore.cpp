@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace teststore {
@@ -207,7 +208,11 @@ int serverPort()
     return qEnvironmentVariableIntValue("TARVIK_MARIADB_PORT");
 }
 
-Target fresh()
+namespace {
+
+// A new store, or for an owner a database that an earlier owner left,
+// emptied and seeded again; one without an owner is never handed again.
+Target create(const QString& owner)
 {
     Target t;
     QString error;
@@ -251,7 +256,6 @@ Target fresh()
     };
     // A database of an earlier test function or data row is emptied and
     // seeded again: far quicker than a new one.
-    const QString owner = ownerNow();
     if (!owner.isEmpty())
         for (Reusable& r : reusable)
             if (r.owner != owner && reset(r)) {
@@ -275,6 +279,55 @@ Target fresh()
             reusable.append({db, huella, owner});
     }
     return t;
+}
+
+// Every row of every table of t, as one text.
+QString contents(const Target& t)
+{
+    const QString tablas = t.database.isEmpty()
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+        : QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME");
+    QString out;
+    for (const QVariantList& tabla : queryRaw(t, tablas)) {
+        QStringList filas;
+        for (const QVariantList& r : queryRaw(t, QStringLiteral("SELECT * FROM ") + tabla.value(0).toString())) {
+            QStringList c;
+            for (const QVariant& v : r)
+                c << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            filas << c.join(QLatin1Char('|'));
+        }
+        filas.sort();
+        out += tabla.value(0).toString() + QLatin1Char(':') + filas.join(QLatin1Char('/')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+std::optional<Target> sharedStore;
+QString sharedContents;
+QString sharedLastUser;
+
+}  // namespace
+
+Target fresh()
+{
+    return create(ownerNow());
+}
+
+Target shared()
+{
+    if (!sharedStore) {
+        const Target t = create(QString());
+        if (QTest::currentTestFailed())
+            return t;
+        sharedContents = contents(t);
+        sharedStore = t;
+    } else if (contents(*sharedStore) != sharedContents) {
+        fail(QStringLiteral("The shared store was changed by %1: a test that writes needs a store of its own (fresh)")
+                 .arg(sharedLastUser));
+        return *sharedStore;
+    }
+    sharedLastUser = ownerNow();
+    return *sharedStore;
 }
 
 bool tryExecRaw(const Target& t, const QString& sql, QString* error)

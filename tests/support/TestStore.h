@@ -36,6 +36,12 @@ Target fresh();
 // way the program opens its store.
 Target openFresh();
 
+// For the tests that only read a store as the set-up leaves it: one store
+// per test program, made at the first call and handed again to each. A test
+// that changed it fails the next one that asks, naming it.
+Target shared();
+Target openShared();  // as openFresh, on shared()
+
 // Opens cn on t the way the program does: the Jet provider with the file
 // path, or the ODBC connection text.
 void openOn(ado::Connection& cn, const Target& t);
@@ -97,6 +103,10 @@ int serverPort();
 #define TESTSTORE_OPEN_FRESH(t)                     \
     const teststore::Target t = teststore::openFresh(); \
     if (QTest::currentTestFailed())                 \
+        return
+#define TESTSTORE_OPEN_SHARED(t)                     \
+    const teststore::Target t = teststore::openShared(); \
+    if (QTest::currentTestFailed())                  \
         return
 #define COMPARE_ROW(r, ...)                                        \
     do {                                                           \

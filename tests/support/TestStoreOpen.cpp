@@ -27,14 +27,25 @@ void openOn(ado::Connection& cn, const Target& t)
     }
 }
 
-Target openFresh()
+namespace {
+
+// ReiniciarVariablesGlobales(), the store make() gives, then Conexion()
+// opened on it.
+template <class Make>
+Target opened(Make make)
 {
     ReiniciarVariablesGlobales();
-    const Target t = fresh();
+    const Target t = make();
     if (QTest::currentTestFailed() || (t.sqlitePath.isEmpty() && t.database.isEmpty()))
         return t;
     openOn(Conexion(), t);
     return t;
 }
+
+}  // namespace
+
+Target openShared() { return opened(shared); }
+
+Target openFresh() { return opened(fresh); }
 
 }  // namespace teststore
