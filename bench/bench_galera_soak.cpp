@@ -184,14 +184,14 @@ int Puesto(const QStringList& args)
             const auto w = ventaDePuesto(i % 5 == 1);
             const auto aplicar = [&] { return w->bAplicar_Click(); };
             if (Insistir("venta", aplicar, pulsaciones))
-                std::printf("venta %s %s\n", qPrintable(caja(*w, 0)), qPrintable(caja(*w, 15)));
+                std::printf("venta %s %s\n", qPrintable(caja(*w, enc::Numero)), qPrintable(caja(*w, enc::Ncf)));
             break;
         }
         case 2: {
             const auto w = compraDePuesto();
             const auto aplicar = [&] { return w->bAplicar_Click(); };
             if (Insistir("compra", aplicar, pulsaciones))
-                std::printf("compra %s\n", qPrintable(caja(*w, 0)));
+                std::printf("compra %s\n", qPrintable(caja(*w, enc::Numero)));
             break;
         }
         case 3: {

@@ -39,9 +39,9 @@ void elegirNcf(fVentas& w, int indice)
     w.ComboNcf_Click();
 }
 
-QString caja(fFacturaBase& w, int c) { return BoxText(w.txt[c]); }
+QString caja(fFacturaBase& w, enc::Columna c) { return BoxText(w.txt[c]); }
 
-void escribir(fFacturaBase& w, int c, const QString& texto) { SetBoxText(w.txt[c], texto); }
+void escribir(fFacturaBase& w, enc::Columna c, const QString& texto) { SetBoxText(w.txt[c], texto); }
 
 int AplicarInsistiendo(fFacturaBase& w, const std::function<void()>& antesDeAplicar)
 {

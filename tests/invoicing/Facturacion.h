@@ -75,8 +75,8 @@ void linea(fVentas& w, const QString& codigo, const QString& cantidad = QStringL
 void elegirNcf(fVentas& w, int indice);
 
 // The header box of column c (an enc::Columna).
-QString caja(fFacturaBase& w, int c);
-void escribir(fFacturaBase& w, int c, const QString& texto);
+QString caja(fFacturaBase& w, enc::Columna c);
+void escribir(fFacturaBase& w, enc::Columna c, const QString& texto);
 
 // A new invoice on the company's next number, as its list opens it (modo is
 // the shared value of the window's mode).

@@ -175,7 +175,7 @@ private slots:
         QVERIFY(cerrada);
         fVentas* v = VentanaAbierta<fVentas>();
         QVERIFY(v);
-        QCOMPARE(caja(*v, 0), QString("10"));
+        QCOMPARE(caja(*v, enc::Numero), QString("10"));
         QCOMPARE(gModoFormulario, 2);
         QVERIFY(v->nuevaSinAplicar());
 
@@ -187,7 +187,7 @@ private slots:
         w.Propiedades();
         QApplication::processEvents();
         v = VentanaAbierta<fVentas>();
-        QCOMPARE(caja(*v, 0), QString("9"));
+        QCOMPARE(caja(*v, enc::Numero), QString("9"));
         QCOMPARE(v->modo(), 3);
         QVERIFY(!v->bAplicar->isEnabled());
 
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(v);
         QVERIFY(v->isVisible());
         linea(*v, "A1", "2");
-        escribir(*v, 7, "236");
+        escribir(*v, enc::Abono, "236");
         QString cambio;
         foto(principal, "venta-nueva");
         QPixmap dialogo;

@@ -180,23 +180,23 @@ private slots:
         teststore::execRaw(t, "UPDATE empresas SET consecutivo_compra = 6 WHERE codigo_emp = 1");
         articulo(t, "A1", 10, 15);
         auto w = nueva();
-        QCOMPARE(caja(*w, 0), QString("7"));
-        QCOMPARE(caja(*w, 11), QString("Nuevo"));
+        QCOMPARE(caja(*w, enc::Numero), QString("7"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Nuevo"));
         QCOMPARE(w->tNombre_prov->text(), QString("PROVEEDOR GENERICO"));
-        QVERIFY(!w->txt[15]->isEnabled());
+        QVERIFY(!w->txt[enc::Ncf]->isEnabled());
 
         // "Incluir" frees the supplier's NCF box; clearing it empties the box.
         w->Check1->setChecked(true);
         w->Check1_Click();
-        QVERIFY(w->txt[15]->isEnabled());
-        escribir(*w, 15, "X0000000001");
+        QVERIFY(w->txt[enc::Ncf]->isEnabled());
+        escribir(*w, enc::Ncf, "X0000000001");
         w->Check1->setChecked(false);
         w->Check1_Click();
-        QVERIFY(!w->txt[15]->isEnabled());
-        QVERIFY(caja(*w, 15).isEmpty());
+        QVERIFY(!w->txt[enc::Ncf]->isEnabled());
+        QVERIFY(caja(*w, enc::Ncf).isEmpty());
         w->Check1->setChecked(true);
         w->Check1_Click();
-        escribir(*w, 15, "B0100000077");
+        escribir(*w, enc::Ncf, "B0100000077");
         w->cb3->setCurrentIndex(1);
         w->cb3_Click();
 
@@ -213,7 +213,7 @@ private slots:
         w->bActualizarArticulo->click();
         QCOMPARE(w->lvwFactura->count(), 1);
         const double total = 10 * Val(precio);  // the net is not rounded, the line subtotal is
-        QCOMPARE(caja(*w, 9), NumText(total));
+        QCOMPARE(caja(*w, enc::Total), NumText(total));
 
         msgtest::clear();
         QVERIFY(w->bAplicar_Click());
@@ -266,13 +266,13 @@ private slots:
         v->MostrarFactura("7");
         QCOMPARE(v->modo(), 3);
         QCOMPARE(gModoCompras, 3);
-        QCOMPARE(caja(*v, 11), QString("Sin Cancelar"));
-        QCOMPARE(caja(*v, 15), QString("B0100000077"));
+        QCOMPARE(caja(*v, enc::Estado), QString("Sin Cancelar"));
+        QCOMPARE(caja(*v, enc::Ncf), QString("B0100000077"));
         QCOMPARE(v->lvwFactura->count(), 1);
         QVERIFY(!v->fraArticulo->isEnabled());
         QVERIFY(v->bAnular->isEnabled());
-        escribir(*v, 0, "8");
-        escribir(*v, 10, "MERCANCIA DEVUELTA");
+        escribir(*v, enc::Numero, "8");
+        escribir(*v, enc::Notas, "MERCANCIA DEVUELTA");
         msgtest::install(noAnotar);
         QVERIFY(v->bAnular_Click());
         QCOMPARE(msgtest::texts().value(1),
@@ -368,7 +368,7 @@ private slots:
             if (enElCobro)
                 teststore::execRaw(t, borrar);
         });
-        escribir(*w, 7, caja(*w, 9));
+        escribir(*w, enc::Abono, caja(*w, enc::Total));
         if (!enElCobro)
             teststore::execRaw(t, borrar);
         const QStringList antes = fac::volcado(t);
@@ -384,7 +384,7 @@ private slots:
         const QString lado = venta ? "Ventas" : "Compras", detalles = venta ? "Detalles_FacVen" : "Detalles_FacCom";
         QCOMPARE(filas(t, lado) + filas(t, detalles) + filas(t, "Kardex"), 0);
         QCOMPARE(stock(t, "Q"), 10);
-        QCOMPARE(caja(*w, 11), QString("Nuevo"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Nuevo"));
         QVERIFY(w->bAplicar->isEnabled());
     }
 
@@ -434,22 +434,22 @@ private slots:
 
         linea(*w, "Q", "1");
         QCOMPARE(w->lvwFactura->count(), 1);
-        QCOMPARE(caja(*w, 9), QString("25"));
+        QCOMPARE(caja(*w, enc::Total), QString("25"));
         const QString dinero = "El descuento y el abono deben ser cantidades positivas escritas con punto decimal y a lo sumo dos decimales";
         for (const char* mal : {"-5", "1,5", "5a"}) {
-            escribir(*w, 7, mal);
+            escribir(*w, enc::Abono, mal);
             intenta(dinero);
         }
-        escribir(*w, 7, "000");
-        escribir(*w, 6, "-1");
+        escribir(*w, enc::Abono, "000");
+        escribir(*w, enc::Descuento, "-1");
         intenta(dinero);
-        escribir(*w, 6, "000");
-        escribir(*w, 7, "26");
+        escribir(*w, enc::Descuento, "000");
+        escribir(*w, enc::Abono, "26");
         intenta("El saldo no puede dar resultados negativos");
-        escribir(*w, 7, "25");
-        escribir(*w, 0, "1x");
+        escribir(*w, enc::Abono, "25");
+        escribir(*w, enc::Numero, "1x");
         intenta("Verifique el Código de la factura");
-        escribir(*w, 0, "1");
+        escribir(*w, enc::Numero, "1");
 
         // The list's "Salir" sets the shared mode to 3: nothing applies
         // until the window is entering a new purchase again.
@@ -483,13 +483,13 @@ private slots:
         fac::pagarCon();
         auto w = nuevaDe(venta);
         lineaEn(*w, "Q", "2");
-        escribir(*w, 7, "10");
+        escribir(*w, enc::Abono, "10");
         const QStringList antes = fac::volcado(t);
         msgtest::install(
             [](const msgtest::Call& c) { return c.text.startsWith("Es correcto el abono") ? MsgResult::No : MsgResult::Yes; });
         QVERIFY(!w->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{"Es correcto el abono a la factura por $ 10 ?"});
-        QCOMPARE(caja(*w, 11), QString("Sin Cancelar"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Sin Cancelar"));
         QCOMPARE(fac::volcado(t), antes);
         QVERIFY(w->bAplicar->isEnabled());
 
@@ -497,7 +497,7 @@ private slots:
         QVERIFY(w->bAplicar_Click());
         const QString tabla = venta ? "Ventas" : "Compras";
         QCOMPARE(teststore::scalarRaw(t, "SELECT Estado FROM " + tabla).toString(), QString("Sin Cancelar"));
-        QCOMPARE(caja(*w, 11), QString("Sin Cancelar"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Sin Cancelar"));
     }
 
     void cajasDelEncabezado_data() { lasDosFacturas(); }
@@ -536,7 +536,7 @@ private slots:
             QTest::keyClick(e, Qt::Key_Backspace);
             QCOMPARE(e->text(), antes);
         }
-        QCOMPARE(caja(*w, 9), venta ? QString("236") : QString("50"));
+        QCOMPARE(caja(*w, enc::Total), venta ? QString("236") : QString("50"));
 
         auto v = nuevaDe(venta);
         v->MostrarFactura("1");
@@ -553,9 +553,9 @@ private slots:
         firmar();
         articulo(t, "Q", 10, 25);
         auto w = nueva();
-        QCOMPARE(caja(*w, 0), QString("1"));
+        QCOMPARE(caja(*w, enc::Numero), QString("1"));
         linea(*w, "Q", "1");
-        escribir(*w, 7, "25");
+        escribir(*w, enc::Abono, "25");
         for (int n : {1, 2, 3, 5})
             teststore::execRaw(t, QString("INSERT INTO Compras (codigo_fac, codigo_prov, Estado, codigo_emp, codigo_usu, total) "
                                           "VALUES (%1, '0', 'Cancelada', 1, '1', 5)")
@@ -563,7 +563,7 @@ private slots:
         msgtest::install([](const msgtest::Call&) { return MsgResult::No; });
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(msgtest::texts().last(), QString("Otra estación de trabajo tomó lo propuesto: la factura se guardó con el número 4."));
-        QCOMPARE(caja(*w, 0), QString("4"));
+        QCOMPARE(caja(*w, enc::Numero), QString("4"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT COUNT(*) FROM Detalles_FacCom WHERE codigo_fac = 4").toInt(), 1);
         QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo_compra FROM empresas").toInt(), 4);
     }
@@ -608,7 +608,7 @@ private slots:
             linea(*c, "B2", "4", "40");
             w = std::move(c);
         }
-        escribir(*w, 7, "50");
+        escribir(*w, enc::Abono, "50");
         const auto volcar = [&] { return venta ? fac::volcado(t) : volcado(t); };
         const QStringList antes = volcar();
         const QString error = venta ? kErrorAplicarVenta : kErrorAplicar;
@@ -672,7 +672,7 @@ private slots:
         compras.Despachar("Nuevo");
         fCompras* c = VentanaAbierta<fCompras>();
         QVERIFY(c);
-        QCOMPARE(caja(*c, 0), QString("21"));
+        QCOMPARE(caja(*c, enc::Numero), QString("21"));
         QCOMPARE(gModoCompras, 2);
         linea(*c, "Q", "1");
         QCOMPARE(c->lvwFactura->count(), 1);
@@ -749,7 +749,7 @@ private slots:
         auto w = nueva();
         linea(*w, "CG", "10");
         const QByteArray lineaVista = pantalla.leer();
-        escribir(*w, 7, "1180");
+        escribir(*w, enc::Abono, "1180");
         QVERIFY(w->bAplicar_Click());
         const QByteArray totalVisto = pantalla.leer();
         QCOMPARE(lineaVista, limpio + "$ 1,180.00 CEMENTO GRIS PORTLAND TIPO I S\r\n");
@@ -768,17 +768,17 @@ private slots:
         QVERIFY(FacturaEnCaptura(FacturaDestino::Compra));
         QVERIFY(!FacturaEnCaptura(FacturaDestino::Venta));
         QVERIFY(EntregarTercero(FacturaDestino::Compra, "P1"));
-        QCOMPARE(caja(*w, 1), QString("P1"));
+        QCOMPARE(caja(*w, enc::Tercero), QString("P1"));
         QCOMPARE(w->tNombre_prov->text(), QString("FERRETERIA"));
         QCOMPARE(w->tTelefono_prov->text(), QString("555"));
         w->bAdicionarArticulo->click();
         QVERIFY(EntregarArticulo(FacturaDestino::Compra, "Q"));
         QCOMPARE(w->tDescripcion_art->text(), QString("ARTICULO Q"));
         w->bActualizarArticulo->click();
-        escribir(*w, 7, "25");
+        escribir(*w, enc::Abono, "25");
         QVERIFY(w->bAplicar_Click());
         QVERIFY(!EntregarTercero(FacturaDestino::Compra, "0"));
-        QCOMPARE(caja(*w, 1), QString("P1"));
+        QCOMPARE(caja(*w, enc::Tercero), QString("P1"));
         auto v = std::make_unique<fCompras>();  // the last registration stands
         v->MostrarFactura("1");
         QVERIFY(!FacturaEnCaptura(FacturaDestino::Compra));
@@ -848,7 +848,7 @@ private slots:
         l.Despachar("Propiedades");
         fCompras* v = VentanaAbierta<fCompras>();
         QVERIFY(v);
-        QCOMPARE(caja(*v, 0), QString("2"));
+        QCOMPARE(caja(*v, enc::Numero), QString("2"));
         QCOMPARE(v->tNombre_prov->text(), QString("FERRETERIA"));
         QCOMPARE(gModoCompras, 3);
     }

@@ -105,10 +105,10 @@ private slots:
         int cobros = 0;
         pagarContando(cobros);
 
-        for (int caja : {7, 6}) {  // amount paid, discount
+        for (enc::Columna caja : {enc::Abono, enc::Descuento}) {
             auto w = nueva();
             linea(*w, "M");
-            QCOMPARE(fac::caja(*w, 9), QString("118"));
+            QCOMPARE(fac::caja(*w, enc::Total), QString("118"));
             escribir(*w, caja, texto);
             const QStringList antes = volcado(t);
             cobros = 0;
@@ -129,7 +129,7 @@ private slots:
         // Two units on credit with 10 paid, then the payment.
         auto w = nueva();
         linea(*w, "M", "2");
-        escribir(*w, 7, "10");
+        escribir(*w, enc::Abono, "10");
         QVERIFY(w->bAplicar_Click());
         const QString numero = w->numeroGuardado();
         auto cobrar = std::make_unique<fFact_xCobrar>();
@@ -219,10 +219,10 @@ private slots:
                 continue;
             }
             QCOMPARE(w->lvwFactura->count(), lineas);
-            QCOMPARE(caja(*w, 9), total);
-            QCOMPARE(caja(*w, 8), total);
+            QCOMPARE(caja(*w, enc::Total), total);
+            QCOMPARE(caja(*w, enc::Saldo), total);
             // Paid with the total shown: stored as shown, nothing owed.
-            escribir(*w, 7, caja(*w, 9));
+            escribir(*w, enc::Abono, caja(*w, enc::Total));
             cobrado.clear();
             QVERIFY(w->bAplicar_Click());
             QCOMPARE(cobrado, venta ? total : QString());
@@ -236,10 +236,10 @@ private slots:
             // On credit with 1 paid: the balance is the total less 1, and
             // the payments window takes it whole.
             auto credito = conLineasAlPrecio(venta);
-            escribir(*credito, 7, "1");
+            escribir(*credito, enc::Abono, "1");
             QVERIFY(credito->bAplicar_Click());
             const QString saldo = NumText((*Dinero::Leer(total) - Dinero::DeCentavos(100)).valor());
-            QCOMPARE(caja(*credito, 8), saldo);
+            QCOMPARE(caja(*credito, enc::Saldo), saldo);
             QVERIFY(pagarSaldo(t, venta, credito->numeroGuardado(), saldo));
             cuadran(t, tabla, venta ? "Fact_xCobrar" : "Fact_xPagar");
             if (QTest::currentTestFailed())

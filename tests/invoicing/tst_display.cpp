@@ -118,7 +118,7 @@ private slots:
         linea(*w, "CG");
         linea(*w, "CL", "3");
         QCOMPARE(puertos::huella(puerto), antes);
-        SetBoxText(w->txt[7], BoxText(w->txt[9]));
+        SetBoxText(w->txt[enc::Abono], BoxText(w->txt[enc::Total]));
         QVERIFY2(w->bAplicar_Click(), qPrintable(msgtest::texts().join(" | ")));
         QCOMPARE(filas(t, "Ventas"), 1);
         QCOMPARE(filas(t, "Detalles_FacVen"), 2);
@@ -148,7 +148,7 @@ private slots:
         w->AbrirNueva();
         linea(*w, "CG");
         QCOMPARE(p.leer(), esperado("$ 1,180.00 CEMENTO GRIS"));
-        SetBoxText(w->txt[7], "1180");
+        SetBoxText(w->txt[enc::Abono], "1180");
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(p.leer(), esperado("TOTAL $ 1,180.00"));
 
@@ -158,7 +158,7 @@ private slots:
         w2->AbrirNueva();
         msgtest::clear();
         linea(*w2, "CG");
-        SetBoxText(w2->txt[7], "1180");
+        SetBoxText(w2->txt[enc::Abono], "1180");
         QVERIFY(w2->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{noExiste("97")});
         QCOMPARE(filas(t, "Ventas"), 2);

@@ -43,17 +43,17 @@ private slots:
         teststore::execRaw(t, "UPDATE empresas SET consecutivo_venta = 41");
         auto w = nueva();
         const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
-        QCOMPARE(caja(*w, 0), QString("42"));
-        QCOMPARE(caja(*w, 2), hoy);
-        QCOMPARE(caja(*w, 12), hoy);
-        QCOMPARE(caja(*w, 1), QString("0"));
+        QCOMPARE(caja(*w, enc::Numero), QString("42"));
+        QCOMPARE(caja(*w, enc::Fecha), hoy);
+        QCOMPARE(caja(*w, enc::Vencimiento), hoy);
+        QCOMPARE(caja(*w, enc::Tercero), QString("0"));
         QCOMPARE(w->tNombre_cli->text(), QString("CLIENTE GENERICO"));
-        QCOMPARE(caja(*w, 3), QString("CONTADO"));
-        QCOMPARE(caja(*w, 11), QString("Nuevo"));
+        QCOMPARE(caja(*w, enc::FormaPago), QString("CONTADO"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Nuevo"));
         QCOMPARE(w->lEmpresaSeleccionada->text(), QString("EMPRESA PRINCIPAL"));
         QCOMPARE(w->lUsuarioOperador->text(), QString("ADMINISTRADOR"));
         QCOMPARE(w->ComboNcf->count(), 0);  // a branch without ranges
-        QVERIFY(!static_cast<QLineEdit*>(w->txt[15])->isReadOnly());
+        QVERIFY(!static_cast<QLineEdit*>(w->txt[enc::Ncf])->isReadOnly());
         QCOMPARE(gModoFormulario, 2);
         QCOMPARE(gModoDetalle, 3);
         QVERIFY(msgtest::calls().isEmpty());
@@ -98,7 +98,7 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->txt[1]->setFocus();
+        w->txt[enc::Tercero]->setFocus();
         QTest::mouseClick(w->bAdicionarArticulo, Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), "A1");
         QCOMPARE(w->txtDetalle[1]->currentText(), QString("A1"));
@@ -139,7 +139,7 @@ private slots:
         w->bOmitir->click();
         QCOMPARE(gModoDetalle, 3);
         QCOMPARE(fila(*w, 1), antes);
-        QCOMPARE(caja(*w, 9), QString("60"));
+        QCOMPARE(caja(*w, enc::Total), QString("60"));
 
         // Editing and accepting: the same code may stay listed.
         w->lvwFactura->select(1);
@@ -149,7 +149,7 @@ private slots:
         w->bActualizarArticulo->click();
         QCOMPARE(w->lvwFactura->count(), 3);
         QCOMPARE(w->lvwFactura->subItem(1, 2), QString("2"));
-        QCOMPARE(caja(*w, 9), QString("70"));
+        QCOMPARE(caja(*w, enc::Total), QString("70"));
 
         // Deleting: the question, then the totals.
         w->lvwFactura->select(1);
@@ -158,18 +158,18 @@ private slots:
         w->bEliminarArticulo->click();
         QCOMPARE(msgtest::texts(), QStringList{"esta seguro?"});
         QCOMPARE(w->lvwFactura->count(), 2);
-        QCOMPARE(caja(*w, 9), QString("50"));
+        QCOMPARE(caja(*w, enc::Total), QString("50"));
         for (int i = 0; i < 2; ++i) {
             w->lvwFactura->select(1);
             w->lvwFactura_ItemClick(1);
             w->bEliminarArticulo->click();
         }
-        QVERIFY(caja(*w, 4).isEmpty());
-        QVERIFY(caja(*w, 5).isEmpty());
-        QCOMPARE(caja(*w, 6), QString("000"));
-        QCOMPARE(caja(*w, 7), QString("000"));
-        QCOMPARE(caja(*w, 8), QString("0"));
-        QCOMPARE(caja(*w, 9), QString("0"));
+        QVERIFY(caja(*w, enc::ValorNeto).isEmpty());
+        QVERIFY(caja(*w, enc::ImpuestoTotal).isEmpty());
+        QCOMPARE(caja(*w, enc::Descuento), QString("000"));
+        QCOMPARE(caja(*w, enc::Abono), QString("000"));
+        QCOMPARE(caja(*w, enc::Saldo), QString("0"));
+        QCOMPARE(caja(*w, enc::Total), QString("0"));
         msgtest::clear();
         w->bEditarArticulo->click();
         w->bEliminarArticulo->click();
@@ -186,19 +186,19 @@ private slots:
         articulo(t, "V", 10, 5, 5, 5, 20, 1);
         auto w = nueva();
         linea(*w, "Q");
-        QCOMPARE(caja(*w, 5), QString("4"));
+        QCOMPARE(caja(*w, enc::ImpuestoTotal), QString("4"));
         linea(*w, "V");  // on top: round(1 + 4.5)
-        QCOMPARE(caja(*w, 5), QString("6"));
+        QCOMPARE(caja(*w, enc::ImpuestoTotal), QString("6"));
         auto w2 = nueva();
         linea(*w2, "V");
         linea(*w2, "Q");  // on top: round(4 + 1)
-        QCOMPARE(caja(*w2, 5), QString("5"));
-        QCOMPARE(caja(*w2, 9), QString("35"));
-        escribir(*w2, 6, "10");
-        QCOMPARE(caja(*w2, 9), QString("25"));
-        QCOMPARE(caja(*w2, 8), QString("25"));
-        escribir(*w2, 7, "20");
-        QCOMPARE(caja(*w2, 8), QString("5"));
+        QCOMPARE(caja(*w2, enc::ImpuestoTotal), QString("5"));
+        QCOMPARE(caja(*w2, enc::Total), QString("35"));
+        escribir(*w2, enc::Descuento, "10");
+        QCOMPARE(caja(*w2, enc::Total), QString("25"));
+        QCOMPARE(caja(*w2, enc::Saldo), QString("25"));
+        escribir(*w2, enc::Abono, "20");
+        QCOMPARE(caja(*w2, enc::Saldo), QString("5"));
     }
 
     // Below zero stock asks; No leaves the row, Yes adds the line.
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(fila(*w, 1), QString("A1|ARTICULO A1|1|100|18|118|60"));
         QCOMPARE(msgtest::texts(), QStringList{"Ingrese Código del articulo y Cantidad"});
         QCOMPARE(gModoDetalle, 3);
-        QCOMPARE(caja(*w, 9), QString("236"));
+        QCOMPARE(caja(*w, enc::Total), QString("236"));
     }
 
     // The search dialogs hand codes to a new sale only, not to one applied
@@ -262,11 +262,11 @@ private slots:
             d.tEfectivo->setText(d.tTotal->text());
             d.bCerrar->click();
         };
-        escribir(*w, 7, "118");
+        escribir(*w, enc::Abono, "118");
         QVERIFY(w->bAplicar_Click());
         fRecibirDinero::alMostrar = {};
         QVERIFY(!EntregarTercero(FacturaDestino::Venta, "0"));
-        QCOMPARE(caja(*w, 1), QString("C7"));
+        QCOMPARE(caja(*w, enc::Tercero), QString("C7"));
     }
 
     // A code with an apostrophe reaches the store quoted.
@@ -337,15 +337,15 @@ private slots:
         {
             auto w = nueva();
             linea(*w, "Q");
-            escribir(*w, 7, "29");
+            escribir(*w, enc::Abono, "29");
             QVERIFY(w->bAplicar_Click());
         }
         fRecibirDinero::alMostrar = {};
         auto* w = new fVentas;
         w->MostrarFactura("1");
-        QCOMPARE(caja(*w, 0), QString("1"));
-        QCOMPARE(caja(*w, 9), QString("29"));
-        QCOMPARE(caja(*w, 11), QString("Cancelada"));
+        QCOMPARE(caja(*w, enc::Numero), QString("1"));
+        QCOMPARE(caja(*w, enc::Total), QString("29"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Cancelada"));
         QVERIFY(!w->ComboNcf->isVisibleTo(w));
         QVERIFY(!w->bAceptar->isEnabled());
         QCOMPARE(w->lvwFactura->count(), 1);
@@ -362,12 +362,12 @@ private slots:
         w2->bRecibo_Click();
         QCOMPARE(msgtest::texts(), QStringList{"Presione el comando 'Aplicar' para continuar"});
         // Leaving the date box with a day that does not exist.
-        escribir(*w2, 2, "31/02/2024");
+        escribir(*w2, enc::Fecha, "31/02/2024");
         msgtest::clear();
         QFocusEvent salida(QEvent::FocusOut);
-        QApplication::sendEvent(w2->txt[2], &salida);
+        QApplication::sendEvent(w2->txt[enc::Fecha], &salida);
         QCOMPARE(msgtest::texts(), QStringList{"Ingrese una fecha válida"});
-        QCOMPARE(caja(*w2, 2), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(caja(*w2, enc::Fecha), QDate::currentDate().toString("dd/MM/yyyy"));
     }
 };
 

@@ -90,7 +90,7 @@ int PuestoNcf(const QStringList& args)
         elegirNcf(*w, 1);
         w->bAdicionarArticulo->click();
         w->txtDetalle[1]->setEditText("C1");
-        if (const int r = AplicarInsistiendo(*w, [&] { escribir(*w, 7, caja(*w, 9)); }))
+        if (const int r = AplicarInsistiendo(*w, [&] { escribir(*w, enc::Abono, caja(*w, enc::Total)); }))
             return r;
     }
     for (const QString& texto : msgtest::texts())

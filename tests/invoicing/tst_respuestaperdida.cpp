@@ -49,7 +49,7 @@ Trabajo Preparar(const teststore::Target& t, const QString& tipo)
     if (tipo == "venta" || tipo == "anulación") {
         auto v = std::shared_ptr<fVentas>(nueva<fVentas>(gModoFormulario).release());
         linea(*v, "A1", "2");
-        escribir(*v, 7, caja(*v, 9));
+        escribir(*v, enc::Abono, caja(*v, enc::Total));
         w.ventana = v;
         if (tipo == "venta") {
             w.pulsar = [v] { v->bAplicar_Click(); };
@@ -72,7 +72,7 @@ Trabajo Preparar(const teststore::Target& t, const QString& tipo)
         c->txtDetalle[1]->setEditText("A1");
         c->txtDetalle[2]->setEditText("3");
         c->bActualizarArticulo->click();
-        escribir(*c, 7, caja(*c, 9));
+        escribir(*c, enc::Abono, caja(*c, enc::Total));
         w.ventana = c;
         w.pulsar = [c] { c->bAplicar_Click(); };
         w.hechas = [&t] { return filas(t, "Compras"); };
@@ -203,17 +203,17 @@ private slots:
             const RespuestaPerdida perdida(true);
             w.pulsar();
         }
-        QCOMPARE(caja(v, 11), QString("Nuevo"));
+        QCOMPARE(caja(v, enc::Estado), QString("Nuevo"));
         QVERIFY(v.bAplicar->isEnabled());
         // The clerk meanwhile moves to another number and adds a line.
-        escribir(v, 0, "5");
+        escribir(v, enc::Numero, "5");
         linea(v, "A1", "1");
         msgtest::clear();
         QVERIFY(v.bAplicar_Click());
         QCOMPARE(msgtest::texts(),
                  QStringList{"La factura 1 quedó guardada, aunque el servidor no llegó a confirmarlo; no hace falta repetirlo."});
-        QCOMPARE(caja(v, 0), QString("1"));
-        QCOMPARE(caja(v, 11), QString("Cancelada"));
+        QCOMPARE(caja(v, enc::Numero), QString("1"));
+        QCOMPARE(caja(v, enc::Estado), QString("Cancelada"));
         QCOMPARE(v.lvwFactura->count(), 1);
         QCOMPARE(v.numeroGuardado(), QString("1"));
         QVERIFY(!v.bAplicar->isEnabled());

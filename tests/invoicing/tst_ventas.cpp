@@ -44,7 +44,7 @@ int Ventas(const QStringList& args)
         auto w = nueva();
         linea(*w, "C1");
         const auto primerRango = [&w] {
-            if (w->ComboNcf->currentIndex() != 1 || caja(*w, 15).isEmpty())
+            if (w->ComboNcf->currentIndex() != 1 || caja(*w, enc::Ncf).isEmpty())
                 elegirNcf(*w, 1);
         };
         if (const int r = AplicarInsistiendo(*w, primerRango))
@@ -75,22 +75,22 @@ private slots:
         articulo(t, "B2", 5, 50, 45, 40, 18, 30);
         const int id = rango(t, "Consumidor final", "B01", 1, 500, 39);
         auto w = nueva();
-        QCOMPARE(caja(*w, 0), QString("42"));
-        QCOMPARE(caja(*w, 11), QString("Nuevo"));
+        QCOMPARE(caja(*w, enc::Numero), QString("42"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Nuevo"));
         QCOMPARE(w->ComboNcf->currentText(), QString("Manual"));
         elegirNcf(*w, 1);
-        QCOMPARE(caja(*w, 15), QString("B0100000040"));
+        QCOMPARE(caja(*w, enc::Ncf), QString("B0100000040"));
 
         linea(*w, "A1", "3", 1);  // 3 at 90 with 18%: 318.6 -> 319
         linea(*w, "B2", "2");     // 2 at 50 with 18%: 118
         QCOMPARE(w->lvwFactura->count(), 2);
         QCOMPARE(w->lvwFactura->text(1), QString("B2"));
         QCOMPARE(w->lvwFactura->subItem(2, 5), QString("319"));
-        QCOMPARE(caja(*w, 4), QString("370"));
-        QCOMPARE(caja(*w, 5), QString("67"));  // round(18) then round(18 + 48.6)
-        QCOMPARE(caja(*w, 9), QString("437"));
-        escribir(*w, 7, "437");
-        QCOMPARE(caja(*w, 8), QString("0"));
+        QCOMPARE(caja(*w, enc::ValorNeto), QString("370"));
+        QCOMPARE(caja(*w, enc::ImpuestoTotal), QString("67"));  // round(18) then round(18 + 48.6)
+        QCOMPARE(caja(*w, enc::Total), QString("437"));
+        escribir(*w, enc::Abono, "437");
+        QCOMPARE(caja(*w, enc::Saldo), QString("0"));
         msgtest::clear();
         QVERIFY(w->bAplicar_Click());
         QVERIFY(msgtest::calls().isEmpty());
@@ -131,9 +131,9 @@ private slots:
         QCOMPARE(w->bCancelar->text(), QString("Cerrar"));
         QVERIFY(!w->txtDetalle[1]->isEnabled());
         // Only the notes stay editable.
-        QVERIFY(static_cast<QLineEdit*>(w->txt[0])->isReadOnly());
-        QVERIFY(static_cast<QLineEdit*>(w->txt[7])->isReadOnly());
-        QVERIFY(!static_cast<QPlainTextEdit*>(w->txt[10])->isReadOnly());
+        QVERIFY(static_cast<QLineEdit*>(w->txt[enc::Numero])->isReadOnly());
+        QVERIFY(static_cast<QLineEdit*>(w->txt[enc::Abono])->isReadOnly());
+        QVERIFY(!static_cast<QPlainTextEdit*>(w->txt[enc::Notas])->isReadOnly());
         // Applying again is refused and stores nothing.
         QVERIFY(!w->bAplicar_Click());
         QCOMPARE(filas(t, "Ventas"), 1);
@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(ObtenerConsecutivo("consecutivo_venta"), 101.0);
         QCOMPARE(ObtenerConsecutivo("consecutivo_compra"), 8.0);
         auto w = nueva();
-        escribir(*w, 0, "150");
+        escribir(*w, enc::Numero, "150");
         linea(*w, "Q");
-        escribir(*w, 7, "29");
+        escribir(*w, enc::Abono, "29");
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(consecutivo(t, "consecutivo_venta").toInt(), 150);
         QCOMPARE(ObtenerConsecutivo("consecutivo_venta"), 151.0);
@@ -191,14 +191,14 @@ private slots:
         articulo(t, "P", 10, 50, 50, 50, 18, 20);
         articulo(t, "Q", 10, 25, 25, 25, 18, 10);
         auto w = nueva();
-        SetBoxText(w->txt[1], "0");
+        SetBoxText(w->txt[enc::Tercero], "0");
         w->cb3->setCurrentIndex(1);
         w->cb3_Click();
         linea(*w, "Q");
         linea(*w, "P", "2");
-        QCOMPARE(caja(*w, 9), QString("147"));  // net 125, tax round(18 + 4.5) = 22
+        QCOMPARE(caja(*w, enc::Total), QString("147"));  // net 125, tax round(18 + 4.5) = 22
         if (!abono.isEmpty())
-            escribir(*w, 7, abono);
+            escribir(*w, enc::Abono, abono);
         QString montoVisto;
         fRecibirDinero::alMostrar = [&](fRecibirDinero& d) {
             montoVisto = d.tTotal->text();
@@ -238,10 +238,10 @@ private slots:
         QCOMPARE(w->lvwFactura->count(), 2);
         QCOMPARE(w->lvwFactura->subItem(1, 5), QString("30"));
         QCOMPARE(w->lvwFactura->subItem(2, 5), QString("30"));
-        QCOMPARE(caja(*w, 4), QString("50"));
-        QCOMPARE(caja(*w, 5), QString("8"));
-        QCOMPARE(caja(*w, 9), QString("58"));
-        escribir(*w, 7, "58");
+        QCOMPARE(caja(*w, enc::ValorNeto), QString("50"));
+        QCOMPARE(caja(*w, enc::ImpuestoTotal), QString("8"));
+        QCOMPARE(caja(*w, enc::Total), QString("58"));
+        escribir(*w, enc::Abono, "58");
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(teststore::scalarRaw(t, "SELECT total FROM Ventas").toDouble(), 58.0);
         QCOMPARE(teststore::scalarRaw(t, "SELECT SUM(SubTotal) FROM Detalles_FacVen").toDouble(), 60.0);
@@ -281,19 +281,19 @@ private slots:
         // What the box holds while each message is on screen.
         QStringList cajaAlAvisar;
         msgtest::install([&](const msgtest::Call&) {
-            cajaAlAvisar << caja(*w, 15);
+            cajaAlAvisar << caja(*w, enc::Ncf);
             return MsgResult::Ok;
         });
         elegirNcf(*w, 1);
-        QCOMPARE(caja(*w, 15), ncf);
+        QCOMPARE(caja(*w, enc::Ncf), ncf);
         QCOMPARE(msgtest::texts(), mensajes);
         if (ncf.isEmpty())
             QCOMPARE(cajaAlAvisar, QStringList{QString()});
-        QVERIFY(static_cast<QLineEdit*>(w->txt[15])->isReadOnly());
+        QVERIFY(static_cast<QLineEdit*>(w->txt[enc::Ncf])->isReadOnly());
         // Back to "Manual": free and empty; the counter never moved.
         elegirNcf(*w, 0);
-        QVERIFY(caja(*w, 15).isEmpty());
-        QVERIFY(!static_cast<QLineEdit*>(w->txt[15])->isReadOnly());
+        QVERIFY(caja(*w, enc::Ncf).isEmpty());
+        QVERIFY(!static_cast<QLineEdit*>(w->txt[enc::Ncf])->isReadOnly());
         QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo FROM ncfs WHERE prefijo = 'B01'").toLongLong(), actual);
     }
 
@@ -316,20 +316,20 @@ private slots:
         };
         const QString pregunta = "El número de factura %1  ya esta registrado en el inventario, Desea intentar el siguiente número disponible?";
         auto w = nueva();
-        QCOMPARE(caja(*w, 0), QString("1"));
+        QCOMPARE(caja(*w, enc::Numero), QString("1"));
         linea(*w, "Q");
-        escribir(*w, 7, "29");
+        escribir(*w, enc::Abono, "29");
         otra(1, "");
         msgtest::install([](const msgtest::Call&) { return MsgResult::No; });
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(msgtest::texts(), (QStringList{pregunta.arg(1), "Otra estación de trabajo tomó lo propuesto: la factura se guardó con el número 2."}));
-        QCOMPARE(caja(*w, 0), QString("2"));
+        QCOMPARE(caja(*w, enc::Numero), QString("2"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT COUNT(*) FROM Detalles_FacVen WHERE codigo_fac = 2").toInt(), 1);
 
         auto w2 = nueva();
-        QCOMPARE(caja(*w2, 0), QString("3"));
+        QCOMPARE(caja(*w2, enc::Numero), QString("3"));
         linea(*w2, "Q");
-        escribir(*w2, 7, "29");
+        escribir(*w2, enc::Abono, "29");
         elegirNcf(*w2, 1);
         otra(3, "");
         const QStringList antes = volcado(t);
@@ -337,19 +337,19 @@ private slots:
         QVERIFY(!w2->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{pregunta.arg(3)});
         QCOMPARE(msgtest::calls()[0].title, QString("Factura de Venta"));
-        QCOMPARE(caja(*w2, 0), QString("4"));
+        QCOMPARE(caja(*w2, enc::Numero), QString("4"));
         QCOMPARE(w2->ComboNcf->currentText(), QString("Consumidor final"));
-        QCOMPARE(caja(*w2, 15), QString("B0100000001"));
+        QCOMPARE(caja(*w2, enc::Ncf), QString("B0100000001"));
         QCOMPARE(volcado(t), antes);
 
         // A number the clerk types resets the type; chosen again, it
         // proposes the same NCF.
-        escribir(*w2, 0, "40");
+        escribir(*w2, enc::Numero, "40");
         QCOMPARE(w2->ComboNcf->currentText(), QString("Manual"));
-        QVERIFY(caja(*w2, 15).isEmpty());
-        escribir(*w2, 0, "4");
+        QVERIFY(caja(*w2, enc::Ncf).isEmpty());
+        escribir(*w2, enc::Numero, "4");
         elegirNcf(*w2, 1);
-        QCOMPARE(caja(*w2, 15), QString("B0100000001"));
+        QCOMPARE(caja(*w2, enc::Ncf), QString("B0100000001"));
         fRecibirDinero::alMostrar = [&](fRecibirDinero& d) {
             otra(4, "B0100000001");
             teststore::execRaw(t, "UPDATE ncfs SET consecutivo = 1");
@@ -359,8 +359,8 @@ private slots:
         msgtest::clear();
         QVERIFY(w2->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{"Otra estación de trabajo tomó lo propuesto: la factura se guardó con el número 5 y el NCF B0100000002."});
-        QCOMPARE(caja(*w2, 0), QString("5"));
-        QCOMPARE(caja(*w2, 15), QString("B0100000002"));
+        QCOMPARE(caja(*w2, enc::Numero), QString("5"));
+        QCOMPARE(caja(*w2, enc::Ncf), QString("B0100000002"));
         QCOMPARE(w2->numeroGuardado(), QString("5"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT ncf FROM Ventas WHERE codigo_fac = 5").toString(), QString("B0100000002"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT COUNT(*) FROM Kardex WHERE concepto = 'Factura De Venta 5'").toInt(), 1);
@@ -382,11 +382,11 @@ private slots:
             auto w = nueva();
             linea(*w, "Q");
             elegirNcf(*w, 1);
-            escribir(*w, 7, caja(*w, 9));
+            escribir(*w, enc::Abono, caja(*w, enc::Total));
             return w;
         };
         auto w = venta();
-        QCOMPARE(caja(*w, 15), QString("B0100000001"));
+        QCOMPARE(caja(*w, enc::Ncf), QString("B0100000001"));
 
         const std::shared_ptr<ado::Connection> propia = gConexion;
         gConexion = std::make_shared<ado::Connection>();
@@ -402,9 +402,9 @@ private slots:
         QVERIFY(!w->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{"El número de factura 1  ya esta registrado en el inventario, Desea intentar el "
                                                "siguiente número disponible?"});
-        QCOMPARE(caja(*w, 0), QString("2"));
+        QCOMPARE(caja(*w, enc::Numero), QString("2"));
         QCOMPARE(w->ComboNcf->currentText(), QString("Consumidor final"));
-        QCOMPARE(caja(*w, 15), QString("B0100000002"));
+        QCOMPARE(caja(*w, enc::Ncf), QString("B0100000002"));
         msgtest::clear();
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList());
@@ -445,22 +445,22 @@ private slots:
         QCOMPARE(w->lvwFactura->count(), 1);
         const QString dinero = "El descuento y el abono deben ser cantidades positivas escritas con punto decimal y a lo sumo dos decimales";
         for (const char* mal : {"-5", "1,5", "5a", "1.2.3"}) {
-            escribir(*w, 7, mal);
+            escribir(*w, enc::Abono, mal);
             intenta(dinero);
         }
-        escribir(*w, 7, "000");
-        escribir(*w, 6, "-1");
+        escribir(*w, enc::Abono, "000");
+        escribir(*w, enc::Descuento, "-1");
         intenta(dinero);
-        escribir(*w, 6, "000");
-        escribir(*w, 7, "30");
+        escribir(*w, enc::Descuento, "000");
+        escribir(*w, enc::Abono, "30");
         intenta("El saldo no puede dar resultados negativos");
         // A third decimal is no amount of money.
-        escribir(*w, 7, "28.999");
+        escribir(*w, enc::Abono, "28.999");
         intenta(dinero);
-        escribir(*w, 7, "29");
-        escribir(*w, 0, "1x");
+        escribir(*w, enc::Abono, "29");
+        escribir(*w, enc::Numero, "1x");
         intenta("Verifique el Código de la factura");
-        escribir(*w, 0, "1");
+        escribir(*w, enc::Numero, "1");
         msgtest::clear();
         QVERIFY(w->bAplicar_Click());
         QVERIFY(msgtest::calls().isEmpty());
@@ -484,7 +484,7 @@ private slots:
         articulo(t, "Q", 10, 25, 25, 25, 18, 10);
         auto w = nueva();
         linea(*w, "Q", "2");
-        escribir(*w, 7, caja(*w, 9));
+        escribir(*w, enc::Abono, caja(*w, enc::Total));
         int cobros = 0, escrituras = 0;
         pagarContando(cobros);
         ado::Connection::setWriteHook([&](const QString&) {
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(cobros, 1);
         QCOMPARE(filas(t, "Ventas") + filas(t, "Detalles_FacVen") + filas(t, "Kardex"), 3);
         QCOMPARE(stock(t, "Q"), 8);
-        QCOMPARE(consecutivo(t, "consecutivo_venta").toInt(), caja(*w, 0).toInt());
+        QCOMPARE(consecutivo(t, "consecutivo_venta").toInt(), caja(*w, enc::Numero).toInt());
     }
 
     // The list's "Salir" sets the shared mode to 3 while the sale is open:
@@ -509,7 +509,7 @@ private slots:
         articulo(t, "Q", 10, 25, 25, 25, 18, 10);
         auto w = nueva();
         linea(*w, "Q");
-        escribir(*w, 7, "29");
+        escribir(*w, enc::Abono, "29");
         gModoFormulario = 3;
         int cobros = 0;
         pagarContando(cobros);
@@ -540,20 +540,20 @@ private slots:
                 const bool bloqueada = QList<int>{3, 4, 5, 8, 9, 11, 13, 14}.contains(i);
                 QVERIFY2(!e || e->isReadOnly() == bloqueada, qPrintable(f->objectName() + " txt" + QString::number(i)));
             }
-            QTest::keyClicks(f->txt[14], "17");
-            QCOMPARE(caja(*f, 14), QString("1"));
+            QTest::keyClicks(f->txt[enc::Usuario], "17");
+            QCOMPARE(caja(*f, enc::Usuario), QString("1"));
         }
 
         linea(*w, "Q");
-        escribir(*w, 7, "29");
+        escribir(*w, enc::Abono, "29");
         int cobros = 0;
         pagarContando(cobros);
         const QStringList antes = volcado(t);
-        const std::pair<int, const char*> casos[] = {
-            {1, "El cliente NOEXISTE no está registrado; elíjalo de la lista de búsqueda"},
-            {14, "El usuario NOEXISTE no está registrado en la empresa 1"},
-            {2, "Ingrese una fecha válida"},
-            {12, "Ingrese una fecha válida"},
+        const std::pair<enc::Columna, const char*> casos[] = {
+            {enc::Tercero, "El cliente NOEXISTE no está registrado; elíjalo de la lista de búsqueda"},
+            {enc::Usuario, "El usuario NOEXISTE no está registrado en la empresa 1"},
+            {enc::Fecha, "Ingrese una fecha válida"},
+            {enc::Vencimiento, "Ingrese una fecha válida"},
         };
         for (const auto& [i, mensaje] : casos) {
             const QString antesCaja = caja(*w, i);
@@ -581,23 +581,23 @@ private slots:
         rango(t, "Consumidor final", "B01", 1, 500, 7);
         auto w = nueva();
         linea(*w, "Q");
-        escribir(*w, 7, "29");
+        escribir(*w, enc::Abono, "29");
         elegirNcf(*w, 1);
-        QCOMPARE(caja(*w, 15), QString("B0100000008"));
+        QCOMPARE(caja(*w, enc::Ncf), QString("B0100000008"));
         teststore::execRaw(t, "INSERT INTO Ventas (codigo_fac, codigo_cli, Estado, codigo_emp, codigo_usu, ncf, total) "
                               "VALUES (90, '0', 'Cancelada', 1, '1', 'B0100000008', 5)");
         teststore::execRaw(t, "UPDATE ncfs SET consecutivo = 8");
         msgtest::clear();
         QVERIFY(w->bAplicar_Click());
         QCOMPARE(msgtest::texts(), QStringList{"Otra estación de trabajo tomó lo propuesto: la factura se guardó con el NCF B0100000009."});
-        QCOMPARE(caja(*w, 15), QString("B0100000009"));
+        QCOMPARE(caja(*w, enc::Ncf), QString("B0100000009"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT ncf FROM Ventas WHERE codigo_fac = 1").toString(), QString("B0100000009"));
         QCOMPARE(teststore::scalarRaw(t, "SELECT consecutivo FROM ncfs").toInt(), 9);
 
         auto w2 = nueva();
         linea(*w2, "Q");
-        escribir(*w2, 7, "29");
-        escribir(*w2, 15, "b0100000009");
+        escribir(*w2, enc::Abono, "29");
+        escribir(*w2, enc::Ncf, "b0100000009");
         int cobros = 0;
         fRecibirDinero::alMostrar = [&](fRecibirDinero&) { ++cobros; };
         const QStringList antes = volcado(t);
@@ -616,7 +616,7 @@ private slots:
             auto w = nueva();
             linea(*w, "A1", "3");
             linea(*w, "B2", "2");
-            escribir(*w, 7, "100");
+            escribir(*w, enc::Abono, "100");
             QVERIFY(w->bAplicar_Click());
         }
         QCOMPARE(stock(t, "A1"), 7);
@@ -624,16 +624,16 @@ private slots:
         w->MostrarFactura("1");
         QCOMPARE(w->modo(), 3);
         QCOMPARE(gModoFormulario, 3);
-        QCOMPARE(caja(*w, 11), QString("Sin Cancelar"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Sin Cancelar"));
         QCOMPARE(w->lvwFactura->count(), 2);
         QVERIFY(!w->fraArticulo->isEnabled());
         QVERIFY(!w->bAplicar->isEnabled());
         QVERIFY(w->bAnular->isEnabled());
-        QCOMPARE(caja(*w, 9), teststore::scalarRaw(t, "SELECT total FROM Ventas").toString());
+        QCOMPARE(caja(*w, enc::Total), teststore::scalarRaw(t, "SELECT total FROM Ventas").toString());
 
         // Text typed into box 0 afterwards does not choose the invoice.
-        escribir(*w, 0, "777");
-        escribir(*w, 10, "DEVUELTO POR EL CLIENTE");
+        escribir(*w, enc::Numero, "777");
+        escribir(*w, enc::Notas, "DEVUELTO POR EL CLIENTE");
         msgtest::install(noAnotar);
         QVERIFY(w->bAnular_Click());
         QCOMPARE(msgtest::calls().size(), 2);
@@ -659,7 +659,7 @@ private slots:
         // Refused before the questions.
         QCOMPARE(msgtest::texts(), QStringList{"La factura 1 ya estaba anulada: no se retornó nada al inventario"});
         QCOMPARE(volcado(t), antes);
-        QCOMPARE(caja(*w2, 11), QString("Anulada"));
+        QCOMPARE(caja(*w2, enc::Estado), QString("Anulada"));
         QVERIFY(!w2->bAnular->isEnabled());
     }
 
@@ -674,7 +674,7 @@ private slots:
             auto w = nueva();
             linea(*w, "A1");
             linea(*w, "B2");
-            escribir(*w, 7, "177");
+            escribir(*w, enc::Abono, "177");
             QVERIFY(w->bAplicar_Click());
         }
         auto w = std::make_unique<fVentas>();
@@ -687,7 +687,7 @@ private slots:
         }
         QCOMPARE(msgtest::texts().last(), QString("Error en el evento Click del comando bAnular del formulario fVentas"));
         QCOMPARE(volcado(t), antes);
-        QCOMPARE(caja(*w, 11), QString("Cancelada"));
+        QCOMPARE(caja(*w, enc::Estado), QString("Cancelada"));
         QVERIFY(w->bAnular->isEnabled());
         QVERIFY(w->bAnular_Click());
         QCOMPARE(stock(t, "A1"), 10);

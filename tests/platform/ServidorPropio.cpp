@@ -167,7 +167,7 @@ std::unique_ptr<fVentas> PruebaServidor::ventaLista(const teststore::Target& t)
     fac::pagarCon();
     auto w = fac::nueva<fVentas>(gModoFormulario);
     fac::linea(*w, "A1", "2");
-    fac::escribir(*w, 7, fac::caja(*w, 9));  // paid in full
+    fac::escribir(*w, enc::Abono, fac::caja(*w, enc::Total));  // paid in full
     msgtest::clear();
     return w;
 }

@@ -95,7 +95,7 @@ private slots:
         fac::pagarCon();
         auto w = fac::nueva<fVentas>(gModoFormulario);
         fac::linea(*w, "A1", "2");
-        fac::escribir(*w, 7, fac::caja(*w, 9));
+        fac::escribir(*w, enc::Abono, fac::caja(*w, enc::Total));
 
         EscriturasRechazadas(t, "Ventas");
         msgtest::clear();
